@@ -1,0 +1,53 @@
+#include "engine/core/object.h"
+
+#include <cassert>
+
+namespace rr {
+namespace {
+std::vector<std::uint32_t>& FreeSlots() {
+  static std::vector<std::uint32_t> free;
+  return free;
+}
+std::size_t& Live() {
+  static std::size_t live = 0;
+  return live;
+}
+}  // namespace
+
+Object::Object() : id_(ObjectRegistry::Register(this)) {}
+Object::~Object() { ObjectRegistry::Unregister(id_); }
+
+std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
+  static std::vector<Slot> slots(1);  // slot 0 stays empty
+  return slots;
+}
+
+ObjectId ObjectRegistry::Register(Object* o) {
+  auto& slots = Slots();
+  auto& free = FreeSlots();
+  std::uint32_t index;
+  if (!free.empty()) {
+    index = free.back();
+    free.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(slots.size());
+    slots.emplace_back();
+  }
+  slots[index].object = o;
+  ++Live();
+  return {index, slots[index].generation};
+}
+
+void ObjectRegistry::Unregister(ObjectId id) {
+  auto& slots = Slots();
+  assert(id.index > 0 && id.index < slots.size() && slots[id.index].generation == id.generation);
+  Slot& s = slots[id.index];
+  s.object = nullptr;
+  if (++s.generation == 0) s.generation = 1;
+  FreeSlots().push_back(id.index);
+  --Live();
+}
+
+std::size_t ObjectRegistry::LiveCount() { return Live(); }
+
+}  // namespace rr
