@@ -1,0 +1,388 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/debug.h"
+#include "engine/core/scene_manager.h"
+
+namespace rr {
+
+World* World::current_ = nullptr;
+
+World::World() : coroutines_(time_), invokes_(time_), scenes_(std::make_unique<SceneLoader>(*this)) {
+  if (!current_) current_ = this;
+}
+
+World::~World() {
+  tearingDown_ = true;
+  World* previous = current_;
+  current_ = this;  // components' OnDestroy may use the static front doors
+  coroutines_.StopEverything();
+  DestroyAllObjects();
+  invokes_.Clear();
+  orderedSystems_.clear();
+  while (!systems_.empty()) systems_.pop_back();
+  current_ = previous == this ? nullptr : previous;
+}
+
+World& World::Current() {
+  if (!current_) {
+    // A lazily made world keeps the static front doors safe to call from anywhere.
+    static World fallback;
+    current_ = &fallback;
+  }
+  return *current_;
+}
+
+World* World::CurrentOrNull() { return current_; }
+void World::MakeCurrent() { current_ = this; }
+
+// --- objects ---------------------------------------------------------------------------------
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+  auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+  GameObject* g = owned.get();
+  g->transform_->creationOrder_ = nextCreationOrder_++;
+  objects_.push_back(std::move(owned));
+  if (parent) {
+    g->transform_->parent_ = parent;
+    parent->children_.push_back(g->transform_);
+    g->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
+  }
+  return g;
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+  std::vector<GameObject*> roots;
+  for (const auto& g : objects_)
+    if (!g->transform_->parent_) roots.push_back(g.get());
+  return roots;
+}
+
+void World::OnComponentAttached(Component* c) {
+  c->creationOrder_ = nextCreationOrder_++;
+  if (c->callbacks_ & kUpdate) updateList_.push_back(c);
+  if (c->callbacks_ & kFixedUpdate) fixedUpdateList_.push_back(c);
+  if (c->callbacks_ & kLateUpdate) lateUpdateList_.push_back(c);
+  if (c->owner_->activeInHierarchy_) Activate(c);
+}
+
+void World::Activate(Component* c) {
+  if (buildDepth_ > 0) {
+    pendingActivation_.push_back(c);
+    return;
+  }
+  GameObject* g = c->owner_;
+  if (c->destroyPending_ || !g->activeInHierarchy_) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    if (c->callbacks_ & kAwake) c->Awake();
+    if (c->destroyPending_ || !g->activeInHierarchy_) return;
+  }
+  if (c->enabled_ && !c->enabledCalled_) {
+    c->enabledCalled_ = true;
+    if (c->callbacks_ & kOnEnable) c->OnEnable();
+    if (!c->started_ && !c->inStartQueue_) {
+      c->inStartQueue_ = true;
+      startQueue_.push_back(c);
+    }
+  }
+}
+
+void World::Deactivate(Component* c) {
+  if (!c->enabledCalled_) return;
+  c->enabledCalled_ = false;
+  if (c->callbacks_ & kOnDisable) c->OnDisable();
+}
+
+void World::EndBuild() {
+  if (--buildDepth_ > 0) return;
+  // Activation may build more (an Awake that instantiates); those run at once.
+  std::vector<Component*> batch;
+  batch.swap(pendingActivation_);
+  for (Component* c : batch) Activate(c);
+}
+
+void World::SetComponentEnabled(Component* c, bool value) {
+  if (c == c->owner_->transform_ || c->enabled_ == value) return;
+  c->enabled_ = value;
+  if (value) {
+    if (c->owner_->activeInHierarchy_) Activate(c);
+  } else {
+    Deactivate(c);
+  }
+}
+
+void World::SetObjectActive(GameObject* g, bool value) {
+  if (g->activeSelf_ == value) return;
+  g->activeSelf_ = value;
+  Transform* parent = g->transform_->parent_;
+  RefreshHierarchy(g, parent ? parent->gameObject()->activeInHierarchy_ : true);
+}
+
+void World::OnParentChanged(GameObject* g) {
+  Transform* parent = g->transform_->parent_;
+  RefreshHierarchy(g, parent ? parent->gameObject()->activeInHierarchy_ : true);
+}
+
+void World::RefreshHierarchy(GameObject* g, bool parentActive) {
+  const bool active = parentActive && g->activeSelf_ && !g->destroyPending_;
+  if (active == g->activeInHierarchy_) return;
+  g->activeInHierarchy_ = active;
+  if (!active) coroutines_.StopAllOn(*g);
+  // Callbacks may change the hierarchy: walk by index and copy the child list.
+  for (std::size_t i = 0; i < g->components_.size(); ++i) {
+    if (g->activeInHierarchy_ != active) return;
+    Component* c = g->components_[i].get();
+    if (active)
+      Activate(c);
+    else
+      Deactivate(c);
+  }
+  std::vector<Transform*> children = g->transform_->children_;
+  for (Transform* child : children) {
+    if (g->activeInHierarchy_ != active) return;
+    if (child->parent_ == g->transform_) RefreshHierarchy(child->gameObject(), active);
+  }
+}
+
+void World::DontDestroyOnLoad(GameObject* g) {
+  if (!g) return;
+  if (g->transform_->parent_) {
+    Debug::LogWarning("DontDestroyOnLoad only works for root objects.", g);
+    return;
+  }
+  g->persistent_ = true;
+}
+
+// --- destruction -----------------------------------------------------------------------------
+
+void World::Destroy(GameObject* g, float delay) {
+  if (!g) return;
+  if (!std::isfinite(delay) || delay < 0) {
+    Debug::LogWarning("Destroy: a negative delay counts as none.", g);
+    delay = 0;
+  }
+  pendingDestroys_.push_back({Ref<Object>(g), time_.time + delay});
+}
+
+void World::Destroy(Component* c, float delay) {
+  if (!c) return;
+  if (c == c->owner_->transform_) {
+    Debug::LogError("Destroy: a Transform cannot be destroyed on its own; destroy its object.", c);
+    return;
+  }
+  if (!std::isfinite(delay) || delay < 0) {
+    Debug::LogWarning("Destroy: a negative delay counts as none.", c);
+    delay = 0;
+  }
+  pendingDestroys_.push_back({Ref<Object>(c), time_.time + delay});
+}
+
+void World::FlushDestroys(bool all) {
+  // A destroy's callbacks may ask for more destroys; those due now go in the same flush.
+  for (int round = 0; round < 16 && !pendingDestroys_.empty(); ++round) {
+    std::vector<PendingDestroy> due;
+    std::erase_if(pendingDestroys_, [&](const PendingDestroy& p) {
+      if (!all && p.at > time_.time) return false;
+      due.push_back(p);
+      return true;
+    });
+    if (due.empty()) break;
+    for (const PendingDestroy& p : due) {
+      Object* o = p.target.get();
+      if (auto* g = dynamic_cast<GameObject*>(o))
+        DestroyNow(g);
+      else if (auto* c = dynamic_cast<Component*>(o))
+        DestroyNow(c);
+    }
+  }
+}
+
+void World::DestroyNow(GameObject* g) {
+  if (g->destroyPending_) return;
+  // Disable the whole tree (OnDisable, sequences stop), then OnDestroy, then free it.
+  g->destroyPending_ = true;
+  RefreshHierarchy(g, false);
+  std::vector<GameObject*> tree;
+  std::vector<GameObject*> stack{g};
+  while (!stack.empty()) {
+    GameObject* x = stack.back();
+    stack.pop_back();
+    tree.push_back(x);
+    x->destroyPending_ = true;
+    for (auto it = x->transform_->children_.rbegin(); it != x->transform_->children_.rend(); ++it)
+      stack.push_back((*it)->gameObject());
+  }
+  for (GameObject* x : tree) {
+    coroutines_.StopAllOn(*x);
+    for (std::size_t i = 0; i < x->components_.size(); ++i) {
+      Component* c = x->components_[i].get();
+      c->destroyPending_ = true;
+      Deactivate(c);
+      if (c->awoken_ && (c->callbacks_ & kOnDestroy)) c->OnDestroy();
+      invokes_.Cancel(c->id());
+    }
+  }
+  if (Transform* parent = g->transform_->parent_) {
+    std::erase(parent->children_, g->transform_);
+    g->transform_->parent_ = nullptr;
+  }
+  for (GameObject* x : tree)
+    for (auto& c : x->components_) {
+      auto drop = [&](std::vector<Component*>& v) { std::replace(v.begin(), v.end(), c.get(), static_cast<Component*>(nullptr)); };
+      if (c->callbacks_ & kUpdate) drop(updateList_);
+      if (c->callbacks_ & kFixedUpdate) drop(fixedUpdateList_);
+      if (c->callbacks_ & kLateUpdate) drop(lateUpdateList_);
+      if (c->inStartQueue_) drop(startQueue_);
+      drop(pendingActivation_);
+    }
+  needsCompaction_ = true;
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
+}
+
+void World::DestroyNow(Component* c) {
+  if (c->destroyPending_ || c->owner_->destroyPending_) return;
+  c->destroyPending_ = true;
+  coroutines_.StopAll(c->id());
+  Deactivate(c);
+  if (c->awoken_ && (c->callbacks_ & kOnDestroy)) c->OnDestroy();
+  invokes_.Cancel(c->id());
+  auto drop = [&](std::vector<Component*>& v) { std::replace(v.begin(), v.end(), c, static_cast<Component*>(nullptr)); };
+  drop(updateList_);
+  drop(fixedUpdateList_);
+  drop(lateUpdateList_);
+  drop(startQueue_);
+  drop(pendingActivation_);
+  needsCompaction_ = true;
+  auto& comps = c->owner_->components_;
+  std::erase_if(comps, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+}
+
+void World::DestroySceneObjects() {
+  for (GameObject* root : RootObjects())
+    if (!root->persistent_ && !root->destroyPending_) DestroyNow(root);
+  for (WorldSystem* s : orderedSystems_) s->OnSceneUnloaded();
+}
+
+void World::DestroyAllObjects() {
+  for (GameObject* root : RootObjects())
+    if (!root->destroyPending_) DestroyNow(root);
+  pendingDestroys_.clear();
+}
+
+void World::Compact() {
+  if (!needsCompaction_) return;
+  needsCompaction_ = false;
+  auto isNull = [](Component* c) { return c == nullptr; };
+  std::erase_if(updateList_, isNull);
+  std::erase_if(fixedUpdateList_, isNull);
+  std::erase_if(lateUpdateList_, isNull);
+  std::erase_if(startQueue_, isNull);
+}
+
+// --- systems ---------------------------------------------------------------------------------
+
+void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
+  systems_.push_back({type, std::move(s)});
+  orderedSystems_.clear();
+  for (auto& slot : systems_) orderedSystems_.push_back(slot.system.get());
+  std::stable_sort(orderedSystems_.begin(), orderedSystems_.end(),
+                   [](WorldSystem* a, WorldSystem* b) { return a->PhaseOrder() < b->PhaseOrder(); });
+}
+
+// --- the frame -------------------------------------------------------------------------------
+
+template <class F>
+void World::Dispatch(std::vector<Component*>& list, F&& call) {
+  // Components added during the pass wait for the next frame; removed ones read null.
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c && c->enabledCalled_ && c->started_) call(c);
+  }
+}
+
+void World::RunStarts() {
+  // Objects made inside Start also start before this frame's Update.
+  for (int round = 0; round < 16 && !startQueue_.empty(); ++round) {
+    startBatch_.clear();
+    startBatch_.swap(startQueue_);
+    for (std::size_t i = 0; i < startBatch_.size(); ++i) {
+      Component* c = startBatch_[i];
+      if (!c) continue;
+      c->inStartQueue_ = false;
+      if (c->started_ || !c->enabledCalled_ || c->destroyPending_) continue;
+      c->started_ = true;
+      if (c->callbacks_ & kStart) c->Start();
+    }
+  }
+}
+
+void World::RunFixedSteps() {
+  time_.fixedAccumulator += time_.deltaTime;
+  const double step = time_.fixedDeltaTime;
+  while (time_.fixedAccumulator + 1e-9 >= step) {
+    time_.fixedAccumulator -= step;
+    time_.fixedTime += step;
+    time_.inFixedStep = true;
+    Dispatch(fixedUpdateList_, [](Component* c) { c->FixedUpdate(); });
+    for (WorldSystem* s : orderedSystems_) s->OnFixedStep(time_.fixedDeltaTime);
+    time_.inFixedStep = false;
+  }
+}
+
+void World::Tick(float frameSeconds) {
+  World* previous = current_;
+  current_ = this;
+  float unscaled = std::isfinite(frameSeconds) && frameSeconds > 0 ? frameSeconds : 0.0f;
+  time_.unscaledDeltaTime = unscaled;
+  time_.unscaledTime += unscaled;
+  time_.realtimeSinceStartup += unscaled;
+  time_.deltaTime = std::min(unscaled, time_.maximumDeltaTime) * time_.timeScale;
+  time_.time += time_.deltaTime;
+  ++time_.frameCount;
+
+  scenes_->Update(unscaled);                                                        // 1
+  RunStarts();                                                                      // 2
+  RunFixedSteps();                                                                  // 3
+  for (WorldSystem* s : orderedSystems_) s->OnInput();                              // 4
+  for (WorldSystem* s : orderedSystems_) s->OnPreUpdate(time_.deltaTime);
+  Dispatch(updateList_, [](Component* c) { c->Update(); });                         // 5
+  invokes_.RunDue();                                                                // 6
+  coroutines_.Resume();                                                             // 7
+  for (WorldSystem* s : orderedSystems_) s->OnAnimate(time_.deltaTime);             // 8
+  Dispatch(lateUpdateList_, [](Component* c) { c->LateUpdate(); });                 // 9
+  FlushDestroys(false);                                                             // 10
+  Compact();
+  for (WorldSystem* s : orderedSystems_) s->OnEndFrame();
+  current_ = previous ? previous : this;
+}
+
+void World::SendApplicationPause(bool paused) {
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* g = objects_[i].get();
+    if (!g->activeInHierarchy_) continue;
+    for (std::size_t j = 0; j < g->components_.size(); ++j) {
+      Component* c = g->components_[j].get();
+      if (c->enabledCalled_ && (c->callbacks_ & kOnApplicationPause)) c->OnApplicationPause(paused);
+    }
+  }
+}
+
+void World::SendApplicationQuit() {
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* g = objects_[i].get();
+    for (std::size_t j = 0; j < g->components_.size(); ++j) {
+      Component* c = g->components_[j].get();
+      if (c->awoken_ && (c->callbacks_ & kOnApplicationQuit)) c->OnApplicationQuit();
+    }
+  }
+}
+
+void Destroy(GameObject* object, float delay) { World::Current().Destroy(object, delay); }
+void Destroy(Component* component, float delay) { World::Current().Destroy(component, delay); }
+void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroyOnLoad(object); }
+
+}  // namespace rr
