@@ -44,6 +44,17 @@ enum Callback : std::uint32_t {
   kOnPointerClick = 1u << 17,
 };
 
+class Component;
+
+// Direct calls to a type's per-frame callbacks, made at AddComponent time so the frame loop
+// neither touches the component's memory to decide nor goes through its vtable.
+using ComponentCall = void (*)(Component*);
+struct ComponentCalls {
+  ComponentCall update = nullptr;
+  ComponentCall fixedUpdate = nullptr;
+  ComponentCall lateUpdate = nullptr;
+};
+
 class Component : public Object {
  public:
   ~Component() override;
@@ -103,6 +114,7 @@ class Component : public Object {
   bool started_ = false;
   bool inStartQueue_ = false;
   bool destroyPending_ = false;
+  std::int32_t slots_[3] = {-1, -1, -1};  // index in the world's update, fixed and late lists
 };
 
 // A component with timed sequences and scheduled calls (the game's behaviour components).
@@ -154,6 +166,18 @@ constexpr std::uint32_t CallbacksOf() {
   RR_CALLBACK_BIT(OnPointerClick, void(PointerEventData&), kOnPointerClick)
 #undef RR_CALLBACK_BIT
   return bits;
+}
+
+template <class T>
+constexpr ComponentCalls CallsOf() {
+  constexpr std::uint32_t bits = CallbacksOf<T>();
+  ComponentCalls calls;
+  if constexpr ((bits & kUpdate) != 0) calls.update = [](Component* c) { static_cast<T*>(c)->T::Update(); };
+  if constexpr ((bits & kFixedUpdate) != 0)
+    calls.fixedUpdate = [](Component* c) { static_cast<T*>(c)->T::FixedUpdate(); };
+  if constexpr ((bits & kLateUpdate) != 0)
+    calls.lateUpdate = [](Component* c) { static_cast<T*>(c)->T::LateUpdate(); };
+  return calls;
 }
 
 }  // namespace rr

@@ -22,12 +22,12 @@ GameObject::~GameObject() {
 
 void GameObject::SetActive(bool value) { world_->SetObjectActive(this, value); }
 
-void GameObject::Attach(std::unique_ptr<Component> c, std::uint32_t callbacks) {
+void GameObject::Attach(std::unique_ptr<Component> c, std::uint32_t callbacks, const ComponentCalls& calls) {
   Component* raw = c.get();
   raw->owner_ = this;
   raw->callbacks_ = callbacks;
   components_.push_back(std::move(c));
-  world_->OnComponentAttached(raw);
+  world_->OnComponentAttached(raw, calls);
 }
 
 GameObject* GameObject::Find(std::string_view n) {

@@ -36,7 +36,7 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* c = owned.get();
-    Attach(std::move(owned), CallbacksOf<T>());
+    Attach(std::move(owned), CallbacksOf<T>(), CallsOf<T>());
     return c;
   }
   template <class T>
@@ -85,7 +85,7 @@ class GameObject final : public Object {
   friend class World;
   friend class Transform;
   explicit GameObject(World& world, std::string name);
-  void Attach(std::unique_ptr<Component> c, std::uint32_t callbacks);
+  void Attach(std::unique_ptr<Component> c, std::uint32_t callbacks, const ComponentCalls& calls);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;

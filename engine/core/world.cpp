@@ -60,11 +60,14 @@ std::vector<GameObject*> World::RootObjects() const {
   return roots;
 }
 
-void World::OnComponentAttached(Component* c) {
+void World::OnComponentAttached(Component* c, const ComponentCalls& calls) {
   c->creationOrder_ = nextCreationOrder_++;
-  if (c->callbacks_ & kUpdate) updateList_.push_back(c);
-  if (c->callbacks_ & kFixedUpdate) fixedUpdateList_.push_back(c);
-  if (c->callbacks_ & kLateUpdate) lateUpdateList_.push_back(c);
+  const ComponentCall perList[3] = {calls.update, calls.fixedUpdate, calls.lateUpdate};
+  for (int i = 0; i < 3; ++i) {
+    if (!perList[i]) continue;
+    c->slots_[i] = static_cast<std::int32_t>(lists_[i].size());
+    lists_[i].push_back({c, perList[i], false});
+  }
   if (c->owner_->activeInHierarchy_) Activate(c);
 }
 
@@ -82,6 +85,7 @@ void World::Activate(Component* c) {
   }
   if (c->enabled_ && !c->enabledCalled_) {
     c->enabledCalled_ = true;
+    RefreshRunnable(c);
     if (c->callbacks_ & kOnEnable) c->OnEnable();
     if (!c->started_ && !c->inStartQueue_) {
       c->inStartQueue_ = true;
@@ -93,6 +97,7 @@ void World::Activate(Component* c) {
 void World::Deactivate(Component* c) {
   if (!c->enabledCalled_) return;
   c->enabledCalled_ = false;
+  RefreshRunnable(c);
   if (c->callbacks_ & kOnDisable) c->OnDisable();
 }
 
@@ -231,12 +236,7 @@ void World::DestroyNow(GameObject* g) {
   }
   for (GameObject* x : tree)
     for (auto& c : x->components_) {
-      auto drop = [&](std::vector<Component*>& v) { std::replace(v.begin(), v.end(), c.get(), static_cast<Component*>(nullptr)); };
-      if (c->callbacks_ & kUpdate) drop(updateList_);
-      if (c->callbacks_ & kFixedUpdate) drop(fixedUpdateList_);
-      if (c->callbacks_ & kLateUpdate) drop(lateUpdateList_);
-      if (c->inStartQueue_) drop(startQueue_);
-      drop(pendingActivation_);
+      DropFromLists(c.get());
     }
   needsCompaction_ = true;
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
@@ -249,12 +249,7 @@ void World::DestroyNow(Component* c) {
   Deactivate(c);
   if (c->awoken_ && (c->callbacks_ & kOnDestroy)) c->OnDestroy();
   invokes_.Cancel(c->id());
-  auto drop = [&](std::vector<Component*>& v) { std::replace(v.begin(), v.end(), c, static_cast<Component*>(nullptr)); };
-  drop(updateList_);
-  drop(fixedUpdateList_);
-  drop(lateUpdateList_);
-  drop(startQueue_);
-  drop(pendingActivation_);
+  DropFromLists(c);
   needsCompaction_ = true;
   auto& comps = c->owner_->components_;
   std::erase_if(comps, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -275,11 +270,33 @@ void World::DestroyAllObjects() {
 void World::Compact() {
   if (!needsCompaction_) return;
   needsCompaction_ = false;
-  auto isNull = [](Component* c) { return c == nullptr; };
-  std::erase_if(updateList_, isNull);
-  std::erase_if(fixedUpdateList_, isNull);
-  std::erase_if(lateUpdateList_, isNull);
-  std::erase_if(startQueue_, isNull);
+  for (int i = 0; i < 3; ++i) {
+    auto& list = lists_[i];
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < list.size(); ++in) {
+      if (!list[in].component) continue;
+      list[in].component->slots_[i] = static_cast<std::int32_t>(out);
+      list[out++] = list[in];
+    }
+    list.resize(out);
+  }
+  std::erase(startQueue_, nullptr);
+}
+
+void World::RefreshRunnable(Component* c) {
+  const bool runnable = c->enabledCalled_ && c->started_ && !c->destroyPending_;
+  for (int i = 0; i < 3; ++i)
+    if (c->slots_[i] >= 0) lists_[i][static_cast<std::size_t>(c->slots_[i])].runnable = runnable;
+}
+
+void World::DropFromLists(Component* c) {
+  for (int i = 0; i < 3; ++i)
+    if (c->slots_[i] >= 0) {
+      lists_[i][static_cast<std::size_t>(c->slots_[i])] = {nullptr, nullptr, false};
+      c->slots_[i] = -1;
+    }
+  if (c->inStartQueue_) std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+  std::replace(pendingActivation_.begin(), pendingActivation_.end(), c, static_cast<Component*>(nullptr));
 }
 
 // --- systems ---------------------------------------------------------------------------------
@@ -294,13 +311,14 @@ void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
 
 // --- the frame -------------------------------------------------------------------------------
 
-template <class F>
-void World::Dispatch(std::vector<Component*>& list, F&& call) {
-  // Components added during the pass wait for the next frame; removed ones read null.
+void World::Dispatch(ListIndex which) {
+  // Components added during the pass wait for the next frame; removed ones read null. The
+  // list may grow during a call, so nothing is held across one.
+  auto& list = lists_[which];
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (c && c->enabledCalled_ && c->started_) call(c);
+    const DispatchEntry e = list[i];
+    if (e.runnable) e.call(e.component);
   }
 }
 
@@ -315,6 +333,7 @@ void World::RunStarts() {
       c->inStartQueue_ = false;
       if (c->started_ || !c->enabledCalled_ || c->destroyPending_) continue;
       c->started_ = true;
+      RefreshRunnable(c);
       if (c->callbacks_ & kStart) c->Start();
     }
   }
@@ -327,7 +346,7 @@ void World::RunFixedSteps() {
     time_.fixedAccumulator -= step;
     time_.fixedTime += step;
     time_.inFixedStep = true;
-    Dispatch(fixedUpdateList_, [](Component* c) { c->FixedUpdate(); });
+    Dispatch(kFixedList);
     for (WorldSystem* s : orderedSystems_) s->OnFixedStep(time_.fixedDeltaTime);
     time_.inFixedStep = false;
   }
@@ -349,11 +368,11 @@ void World::Tick(float frameSeconds) {
   RunFixedSteps();                                                                  // 3
   for (WorldSystem* s : orderedSystems_) s->OnInput();                              // 4
   for (WorldSystem* s : orderedSystems_) s->OnPreUpdate(time_.deltaTime);
-  Dispatch(updateList_, [](Component* c) { c->Update(); });                         // 5
+  Dispatch(kUpdateList);                                                            // 5
   invokes_.RunDue();                                                                // 6
   coroutines_.Resume();                                                             // 7
   for (WorldSystem* s : orderedSystems_) s->OnAnimate(time_.deltaTime);             // 8
-  Dispatch(lateUpdateList_, [](Component* c) { c->LateUpdate(); });                 // 9
+  Dispatch(kLateList);                                                              // 9
   FlushDestroys(false);                                                             // 10
   Compact();
   for (WorldSystem* s : orderedSystems_) s->OnEndFrame();

@@ -85,7 +85,7 @@ class World {
   void SendApplicationQuit();
 
   // Lifecycle plumbing used by GameObject and Component.
-  void OnComponentAttached(Component* c);
+  void OnComponentAttached(Component* c, const ComponentCalls& calls);
   void SetComponentEnabled(Component* c, bool value);
   void SetObjectActive(GameObject* g, bool value);
   void OnParentChanged(GameObject* g);
@@ -110,13 +110,20 @@ class World {
   void DestroyNow(GameObject* g);
   void DestroyNow(Component* c);
   void Compact();
-  template <class F>
-  void Dispatch(std::vector<Component*>& list, F&& call);
+  struct DispatchEntry {
+    Component* component;
+    ComponentCall call;
+    bool runnable;  // OnEnable delivered and started
+  };
+  enum ListIndex { kUpdateList, kFixedList, kLateList };
+  void Dispatch(ListIndex which);
+  void RefreshRunnable(Component* c);
+  void DropFromLists(Component* c);
 
   static World* current_;
   TimeState time_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> updateList_, fixedUpdateList_, lateUpdateList_;
+  std::vector<DispatchEntry> lists_[3];
   std::vector<Component*> startQueue_, startBatch_;
   std::vector<Component*> pendingActivation_;
   std::vector<PendingDestroy> pendingDestroys_;
