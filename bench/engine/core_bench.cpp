@@ -13,6 +13,7 @@ std::atomic<std::size_t> gAllocations{0};
 }  // namespace
 
 // Counts heap allocations so the frame cases can report allocations per frame.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;

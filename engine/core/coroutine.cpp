@@ -214,8 +214,9 @@ bool CoroutineScheduler::Ready(const Entry& e) const {
   switch (w.kind) {
     case CoroutineWait::Kind::None: return true;
     case CoroutineWait::Kind::NextFrame: return time_.frameCount > w.frame;
-    case CoroutineWait::Kind::Seconds: return time_.frameCount > w.frame && time_.time >= w.until;
-    case CoroutineWait::Kind::Realtime: return time_.frameCount > w.frame && time_.unscaledTime >= w.until;
+    // Waits are given in float seconds; a microsecond of slack keeps 3 x 0.1 s from missing 0.3 s.
+    case CoroutineWait::Kind::Seconds: return time_.frameCount > w.frame && time_.time + 1e-6 >= w.until;
+    case CoroutineWait::Kind::Realtime: return time_.frameCount > w.frame && time_.unscaledTime + 1e-6 >= w.until;
     case CoroutineWait::Kind::Until: return time_.frameCount > w.frame && (!w.predicate || w.predicate());
     case CoroutineWait::Kind::Child: return !IsRunning(w.child);
   }

@@ -38,7 +38,7 @@ void InvokeScheduler::RunDue() {
   const std::size_t n = calls_.size();
   bool anyDead = false;
   for (std::size_t i = 0; i < n; ++i) {
-    if (calls_[i].dead || calls_[i].due > time_.time) continue;
+    if (calls_[i].dead || calls_[i].due > time_.time + 1e-6) continue;
     if (!ObjectRegistry::Resolve(calls_[i].owner)) {
       calls_[i].dead = anyDead = true;
       continue;

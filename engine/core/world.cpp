@@ -190,7 +190,7 @@ void World::FlushDestroys(bool all) {
   for (int round = 0; round < 16 && !pendingDestroys_.empty(); ++round) {
     std::vector<PendingDestroy> due;
     std::erase_if(pendingDestroys_, [&](const PendingDestroy& p) {
-      if (!all && p.at > time_.time) return false;
+      if (!all && p.at > time_.time + 1e-6) return false;
       due.push_back(p);
       return true;
     });

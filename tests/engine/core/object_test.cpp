@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/debug.h"
+#include "engine/core/layer_mask.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+
+namespace rr {
+namespace {
+
+std::vector<std::string> calls;
+
+class Named : public Behaviour {
+ public:
+  std::string label;
+  void Awake() override { calls.push_back(label + ".Awake"); }
+  void OnEnable() override { calls.push_back(label + ".OnEnable"); }
+  void OnDisable() override { calls.push_back(label + ".OnDisable"); }
+  void OnDestroy() override { calls.push_back(label + ".OnDestroy"); }
+};
+
+struct IThing {
+  virtual ~IThing() = default;
+  virtual int Value() const = 0;
+};
+
+class Thing : public Behaviour, public IThing {
+ public:
+  int Value() const override { return 7; }
+};
+
+Named* AddNamed(GameObject* g, std::string label) {
+  World::BuildScope scope(g->world());
+  auto* n = g->AddComponent<Named>();
+  n->label = std::move(label);
+  return n;
+}
+
+class ObjectTest : public ::testing::Test {
+ protected:
+  void SetUp() override { calls.clear(); }
+  World world;
+};
+
+TEST_F(ObjectTest, ActivationCascadesThroughChildrenAndDefersAwakeOfInactiveOnes) {
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* child = GameObject::Create("child", parent->transform());
+  parent->SetActive(false);
+  AddNamed(child, "c");
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+  parent->SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+  calls.clear();
+  child->SetActive(false);
+  parent->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.OnDisable"}));
+  EXPECT_FALSE(child->activeInHierarchy());
+}
+
+TEST_F(ObjectTest, ReparentingUnderAnInactiveParentDisables) {
+  GameObject* hidden = GameObject::Create("hidden");
+  hidden->SetActive(false);
+  GameObject* g = GameObject::Create("g");
+  AddNamed(g, "g");
+  calls.clear();
+  g->transform()->SetParent(hidden->transform());
+  EXPECT_EQ(calls, (std::vector<std::string>{"g.OnDisable"}));
+}
+
+TEST_F(ObjectTest, DestroyIsDeferredHonoursDelayAndReachesChildren) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* child = GameObject::Create("child", root->transform());
+  AddNamed(root, "r");
+  AddNamed(child, "c");
+  calls.clear();
+  Ref<GameObject> rootRef(root), childRef(child);
+  Destroy(root, 0.5f);
+  world.Tick(0.25f);
+  EXPECT_TRUE(rootRef);
+  world.Tick(0.25f);
+  EXPECT_FALSE(rootRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(calls, (std::vector<std::string>{"r.OnDisable", "c.OnDisable", "r.OnDestroy", "c.OnDestroy"}));
+}
+
+TEST_F(ObjectTest, NegativeDelayDestroysAtFrameEndWithOneWarning) {
+  GameObject* g = GameObject::Create("g");
+  Ref<GameObject> ref(g);
+  LogCapture log;
+  Destroy(g, -3.0f);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+  world.Tick(0.01f);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(ObjectTest, DestroyingAComponentKeepsItsObject) {
+  GameObject* g = GameObject::Create("g");
+  Named* n = AddNamed(g, "n");
+  Ref<Named> ref(n);
+  Destroy(n);
+  world.Tick(0.01f);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(g->GetComponent<Named>(), nullptr);
+  EXPECT_EQ(g->transform()->gameObject(), g);
+}
+
+TEST_F(ObjectTest, HandlesAndLookupsWorkThroughInterfaces) {
+  GameObject* g = GameObject::Create("g");
+  g->AddComponent<Thing>();
+  Ref<IThing> thing(g->GetComponent<IThing>());
+  ASSERT_TRUE(thing);
+  EXPECT_EQ(thing->Value(), 7);
+  EXPECT_EQ(FindObjectOfType<Thing>(), g->GetComponent<Thing>());
+  Destroy(g);
+  world.Tick(0.01f);
+  EXPECT_FALSE(thing);
+  EXPECT_EQ(thing.get(), nullptr);
+}
+
+TEST_F(ObjectTest, TransformHierarchyKeepsWorldPoseOnReparent) {
+  GameObject* a = GameObject::Create("a");
+  a->transform()->SetPosition({10, 0, 0});
+  a->transform()->SetRotation(Euler(0, 90, 0));
+  GameObject* b = GameObject::Create("b");
+  b->transform()->SetPosition({10, 0, 5});
+  b->transform()->SetParent(a->transform());
+  EXPECT_NEAR(b->transform()->position().z, 5.0f, 1e-4f);
+  EXPECT_NEAR(b->transform()->localPosition().x, -5.0f, 1e-4f);  // +z turned 90 degrees right is +x
+  EXPECT_NEAR(a->transform()->forward().x, 1.0f, 1e-5f);
+  EXPECT_EQ(a->transform()->Find("b"), b->transform());
+  b->transform()->SetParent(nullptr, false);
+  EXPECT_NEAR(b->transform()->position().x, -5.0f, 1e-4f);
+}
+
+TEST(LayerMaskTest, NamesAndMasks) {
+  EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+  EXPECT_GE(LayerMask::NameToLayer("Player"), 0);
+  EXPECT_EQ(LayerMask::NameToLayer("NoSuchLayer"), -1);
+  EXPECT_EQ(LayerMask::GetMask({"Default", "NoSuchLayer"}), 1u);
+  int ground = LayerMask::NameToLayer("Ground");
+  EXPECT_EQ(LayerMask::LayerToName(ground), "Ground");
+  EXPECT_EQ(LayerMask::LayerToName(40), "");
+}
+
+TEST(RandomTest, RangesAndReproducibility) {
+  Random::InitState(42);
+  std::vector<int> first;
+  bool sawMin = false;
+  for (int i = 0; i < 2000; ++i) {
+    int v = Random::Range(3, 6);
+    ASSERT_GE(v, 3);
+    ASSERT_LT(v, 6);
+    sawMin |= v == 3;
+    first.push_back(v);
+    float f = Random::Range(-1.0f, 1.0f);
+    ASSERT_GE(f, -1.0f);
+    ASSERT_LE(f, 1.0f);
+    float u = Random::value();
+    ASSERT_GE(u, 0.0f);
+    ASSERT_LE(u, 1.0f);
+    ASSERT_LE(Magnitude(Random::insideUnitCircle()), 1.0f + 1e-6f);
+  }
+  EXPECT_TRUE(sawMin);
+  EXPECT_EQ(Random::Range(5, 5), 5);
+  EXPECT_EQ(Random::Range(5, 2), 5);
+  Random::InitState(42);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(Random::Range(3, 6), first[static_cast<std::size_t>(i)]);
+    Random::Range(-1.0f, 1.0f);
+    Random::value();
+    Random::insideUnitCircle();
+  }
+  Color c = Random::ColorHSV(0, 1, 1, 1, 1, 1);
+  EXPECT_FLOAT_EQ(std::max({c.r, c.g, c.b}), 1.0f);
+}
+
+}  // namespace
+}  // namespace rr
