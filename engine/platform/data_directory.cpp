@@ -24,9 +24,7 @@ std::filesystem::path HomeDirectory() {
 
 }  // namespace
 
-std::filesystem::path DataDirectory::Get() {
-  return Override().empty() ? Default() : Override();
-}
+std::filesystem::path DataDirectory::Get() { return Override().empty() ? Default() : Override(); }
 
 void DataDirectory::Set(std::filesystem::path directory) { Override() = std::move(directory); }
 

@@ -9,7 +9,7 @@
 namespace rr {
 
 struct FaultInjectingVfs::State {
-  sqlite3_vfs vfs{};     // what SQLite sees; pAppData points back here
+  sqlite3_vfs vfs{};  // what SQLite sees; pAppData points back here
   sqlite3_vfs* real = nullptr;
   std::string name;
   Fault writeFault = Fault::None;
@@ -116,14 +116,14 @@ int Unfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
 const sqlite3_io_methods* MethodsFor(int version) {
   static const sqlite3_io_methods tables[3] = {
       {1, Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock, CheckReservedLock,
-       FileControl, SectorSize, DeviceCharacteristics, nullptr, nullptr, nullptr, nullptr,
-       nullptr, nullptr},
+       FileControl, SectorSize, DeviceCharacteristics, nullptr, nullptr, nullptr, nullptr, nullptr,
+       nullptr},
       {2, Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock, CheckReservedLock,
        FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap,
        nullptr, nullptr},
       {3, Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock, CheckReservedLock,
-       FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap,
-       Fetch, Unfetch},
+       FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch,
+       Unfetch},
   };
   if (version < 1) version = 1;
   if (version > 3) version = 3;

@@ -32,7 +32,7 @@ class FaultInjectingVfs {
   // Calls failed on purpose so far.
   int InjectedFailures() const;
 
-  struct State;
+  struct State;  // defined in the .cpp; public only so SQLite's callbacks there can reach it
 
  private:
   std::unique_ptr<State> state_;

@@ -1,8 +1,8 @@
 #pragma once
 // Key-value preferences in one SQLite file: 32-bit ints, floats and strings under
 // case-sensitive keys. Writes are visible at once and reach the file only on Save(), which is
-// one durable transaction: after a crash the file holds the last successful Save, whole.
-// Main thread only.
+// one durable transaction: after a crash or power loss the file holds, whole, the last Save
+// that returned true or the one under way. Main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

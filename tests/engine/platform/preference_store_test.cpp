@@ -1,0 +1,361 @@
+#include "engine/platform/preference_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/debug.h"
+#include "engine/platform/fault_injecting_vfs.h"
+#include "temp_directory.h"
+
+namespace rr {
+namespace {
+
+using testing::TempDirectory;
+using Entries = std::vector<std::pair<std::string, PreferenceValue>>;
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string RandomBytes(std::size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(rng());
+  return bytes;
+}
+
+// What a fresh store opened on file reads, and the log lines that opening wrote.
+Entries Reopen(const fs::path& file, std::size_t* logLines = nullptr) {
+  LogCapture capture;
+  PreferenceStore store(file);
+  if (logLines) *logLines = capture.Entries().size();
+  return store.Entries();
+}
+
+TEST(PreferenceStoreTest, ReadsOfAnotherTypeOrMissingKeysGiveTheDefault) {
+  struct Row {
+    const char* key;
+    std::int32_t asInt;
+    float asFloat;
+    const char* asString;
+  };
+  const Row rows[] = {
+      {"i", 5, -1.5f, "def"},      {"f", -11, 2.5f, "def"},
+      {"s", -11, -1.5f, "text"},   {"retyped", -11, -1.5f, "now a string"},
+      {"Case", 1, -1.5f, "def"},   {"case", 2, -1.5f, "def"},
+      {"CASE", -11, -1.5f, "def"}, {"missing", -11, -1.5f, "def"},
+  };
+  auto check = [&](const PreferenceStore& store) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.key);
+      EXPECT_EQ(store.GetInt(row.key, -11), row.asInt);
+      EXPECT_EQ(store.GetFloat(row.key, -1.5f), row.asFloat);
+      EXPECT_EQ(store.GetString(row.key, "def"), row.asString);
+    }
+    EXPECT_EQ(store.GetInt("missing"), 0);
+    EXPECT_EQ(store.GetFloat("missing"), 0.0f);
+    EXPECT_EQ(store.GetString("missing"), "");
+    EXPECT_TRUE(store.HasKey("s"));
+    EXPECT_FALSE(store.HasKey("CASE"));
+  };
+
+  TempDirectory dir;
+  const fs::path file = dir / "prefs.db";
+  {
+    PreferenceStore store(file);
+    store.SetInt("i", 5);
+    store.SetFloat("f", 2.5f);
+    store.SetString("s", "text");
+    store.SetInt("retyped", 1);
+    store.SetString("retyped", "now a string");
+    store.SetInt("Case", 1);
+    store.SetInt("case", 2);
+    SCOPED_TRACE("before saving");
+    check(store);
+    ASSERT_TRUE(store.Save());
+  }
+  SCOPED_TRACE("read back");
+  check(PreferenceStore(file));
+}
+
+TEST(PreferenceStoreTest, OnlySavedChangesReachTheFile) {
+  TempDirectory dir;
+  const fs::path file = dir / "prefs.db";
+  {
+    PreferenceStore store(file);
+    ASSERT_TRUE(store.Save());  // nothing to write: no file yet
+    EXPECT_FALSE(fs::exists(file));
+    store.SetInt("coins", 10);
+    store.SetString("name", "rot");
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    store.SetInt("coins", 99);
+    store.SetInt("never saved", 1);
+  }
+  EXPECT_EQ(Reopen(file), (Entries{{"coins", 10}, {"name", std::string("rot")}}));
+  {
+    PreferenceStore store(file);
+    store.DeleteKey("coins");
+    ASSERT_TRUE(store.Save());
+  }
+  EXPECT_EQ(Reopen(file), (Entries{{"name", std::string("rot")}}));
+  {
+    PreferenceStore store(file);
+    store.DeleteAll();
+    store.SetInt("after", 1);
+    ASSERT_TRUE(store.Save());
+  }
+  EXPECT_EQ(Reopen(file), (Entries{{"after", 1}}));
+  {
+    PreferenceStore store(file);
+    store.DeleteAll();
+    ASSERT_TRUE(store.Save());
+  }
+  std::size_t logLines = 1;
+  EXPECT_EQ(Reopen(file, &logLines), Entries{});
+  EXPECT_EQ(logLines, 0u);
+}
+
+TEST(PreferenceStoreTest, MemoryOnlyStoreNeverSaves) {
+  PreferenceStore store{fs::path()};
+  store.SetInt("a", 1);
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(store.GetInt("a"), 1);
+}
+
+// ---- damaged files
+
+void WriteStore(const fs::path& file, int keys) {
+  PreferenceStore store(file);
+  for (int i = 0; i < keys; ++i)
+    store.SetString("key " + std::to_string(i), std::string(200, 'a' + i % 26));
+  ASSERT_TRUE(store.Save());
+}
+
+void Sql(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(const fs::path& file)> make;
+  bool movedAside = true;
+};
+
+TEST(PreferenceStoreTest, UnreadableFilesAreMovedAsideWithOneWarning) {
+  const DamageCase cases[] = {
+      {"empty", [](const fs::path& f) { WriteBytes(f, ""); }},
+      {"truncated",
+       [](const fs::path& f) {
+         WriteStore(f, 200);
+         fs::resize_file(f, fs::file_size(f) / 2);
+       }},
+      {"flipped header byte",
+       [](const fs::path& f) {
+         WriteStore(f, 3);
+         std::string bytes = ReadBytes(f);
+         bytes[3] ^= 0x20;  // "SQLite format 3" -> "SQlite format 3"
+         WriteBytes(f, bytes);
+       }},
+      {"random bytes", [](const fs::path& f) { WriteBytes(f, RandomBytes(8192, 1)); }},
+      {"stale journal beside a damaged file",
+       [](const fs::path& f) {
+         WriteStore(f, 50);
+         fs::resize_file(f, 3000);
+         WriteBytes(fs::path(f.string() + "-journal"), RandomBytes(4096, 2));
+         WriteBytes(fs::path(f.string() + "-wal"), RandomBytes(4096, 3));
+       }},
+      {"another program's database",
+       [](const fs::path& f) {
+         Sql(f, "CREATE TABLE scores(name, points); INSERT INTO scores VALUES('a', 1);");
+       }},
+      {"our stamp on other columns",
+       [](const fs::path& f) {
+         Sql(f,
+             "CREATE TABLE prefs(key TEXT, value TEXT); PRAGMA application_id=1381134438;"
+             " PRAGMA user_version=1;");
+       }},
+      {"a sound store with a stale journal is kept",
+       [](const fs::path& f) {
+         WriteStore(f, 3);
+         WriteBytes(fs::path(f.string() + "-journal"), RandomBytes(4096, 4));
+       },
+       false},
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory dir;
+    const fs::path file = dir / "prefs.db";
+    c.make(file);
+    const std::string damaged = ReadBytes(file);
+
+    LogCapture capture;
+    {
+      PreferenceStore store(file);
+      if (!c.movedAside) {
+        EXPECT_EQ(store.Entries().size(), 3u);
+        EXPECT_TRUE(capture.Entries().empty());
+        continue;
+      }
+      ASSERT_EQ(capture.Entries().size(), 1u);
+      EXPECT_EQ(capture.Entries()[0].level, LogLevel::Warning);
+      EXPECT_TRUE(capture.Contains("prefs.db.corrupt-1"));
+      EXPECT_TRUE(store.Entries().empty());
+      EXPECT_EQ(store.GetInt("key 0", -1), -1);
+      EXPECT_TRUE(ReadBytes(dir / "prefs.db.corrupt-1") == damaged)
+          << "the damaged file was changed";
+      for (const char* sibling : {"prefs.db", "prefs.db-journal", "prefs.db-wal"})
+        EXPECT_FALSE(fs::exists(dir / sibling)) << sibling;
+
+      store.SetInt("after", 7);
+      ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(Reopen(file), (Entries{{"after", 7}}));
+    EXPECT_EQ(capture.Entries().size(), 1u);
+  }
+}
+
+TEST(PreferenceStoreTest, EachDamageGetsItsOwnName) {
+  TempDirectory dir;
+  const fs::path file = dir / "prefs.db";
+  for (int n = 1; n <= 2; ++n) {
+    WriteBytes(file, RandomBytes(100, n));
+    LogCapture capture;
+    PreferenceStore store(file);
+    EXPECT_TRUE(capture.Contains("prefs.db.corrupt-" + std::to_string(n)));
+  }
+  EXPECT_TRUE(ReadBytes(dir / "prefs.db.corrupt-1") == RandomBytes(100, 1));
+  EXPECT_TRUE(ReadBytes(dir / "prefs.db.corrupt-2") == RandomBytes(100, 2));
+}
+
+// ---- faults
+
+using Fault = FaultInjectingVfs::Fault;
+
+struct FaultCase {
+  const char* name;
+  std::function<void(FaultInjectingVfs&)> inject;
+  bool fileExists;  // a store was saved before the fault
+};
+
+TEST(PreferenceStoreTest, SaveFailsWhileTheFaultLastsKeepsChangesAndCatchesUpAfter) {
+  const FaultCase cases[] = {
+      {"disk full on write", [](FaultInjectingVfs& v) { v.FailWrites(Fault::DiskFull); }, true},
+      {"I/O error on write", [](FaultInjectingVfs& v) { v.FailWrites(Fault::IoError); }, true},
+      {"I/O error on sync", [](FaultInjectingVfs& v) { v.FailSyncs(Fault::IoError); }, true},
+      {"disk full before the first file",
+       [](FaultInjectingVfs& v) { v.FailWrites(Fault::DiskFull); }, false},
+      {"directory not writable before the first file",
+       [](FaultInjectingVfs& v) { v.RefuseOpens(true); }, false},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory dir;
+    const fs::path file = dir / "prefs.db";
+    Entries before;
+    if (c.fileExists) {
+      PreferenceStore seed(file);
+      seed.SetInt("old", 1);
+      seed.SetInt("gone", 2);
+      ASSERT_TRUE(seed.Save());
+      before = seed.Entries();
+    }
+    FaultInjectingVfs vfs;
+    PreferenceStore store(file, {vfs.Name()});
+    store.SetInt("coins", 10);
+    store.SetString("name", "it's 100% \"rot\"");
+    store.DeleteKey("gone");
+    const Entries wanted = store.Entries();
+
+    LogCapture capture;
+    c.inject(vfs);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Save());
+    EXPECT_GT(vfs.InjectedFailures(), 0);
+    EXPECT_EQ(capture.Entries().size(), 1u);
+    EXPECT_TRUE(capture.Contains("could not save"));
+    EXPECT_EQ(store.Entries(), wanted);
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    {
+      LogCapture quiet;
+      EXPECT_EQ(Reopen(file), before);  // the file holds the last good save, whole
+    }
+
+    vfs.Clear();
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(Reopen(file), wanted);
+
+    // A new fault after a good save is news again.
+    store.SetInt("coins", 11);
+    vfs.FailWrites(Fault::DiskFull);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(capture.Entries().size(), 2u);
+  }
+}
+
+TEST(PreferenceStoreTest, DirectoryThatCannotBeCreatedFailsUntilItCan) {
+  TempDirectory dir;
+  WriteBytes(dir / "blocker", "a file where the directory should go");
+  const fs::path file = dir / "blocker" / "rotraid" / "prefs.db";
+  PreferenceStore store(file);
+  store.SetInt("coins", 5);
+
+  LogCapture capture;
+  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(capture.Entries().size(), 1u);
+  EXPECT_TRUE(capture.Contains("blocker"));
+  EXPECT_EQ(store.GetInt("coins"), 5);
+
+  fs::remove(dir / "blocker");
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(Reopen(file), (Entries{{"coins", 5}}));
+}
+
+TEST(PreferenceStoreTest, FileUnreadableAtOpenIsMergedUnderLaterChanges) {
+  TempDirectory dir;
+  const fs::path file = dir / "prefs.db";
+  {
+    PreferenceStore seed(file);
+    seed.SetInt("a", 1);
+    seed.SetInt("b", 2);
+    seed.SetInt("c", 3);
+    ASSERT_TRUE(seed.Save());
+  }
+  FaultInjectingVfs vfs;
+  vfs.RefuseOpens(true);
+  LogCapture capture;
+  PreferenceStore store(file, {vfs.Name()});
+  EXPECT_EQ(capture.Entries().size(), 1u);
+  EXPECT_TRUE(store.Entries().empty());
+  store.SetInt("a", 10);
+  store.DeleteKey("b");
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(capture.Entries().size(), 1u);  // the same fault, already reported
+  EXPECT_TRUE(fs::exists(file));            // not mistaken for damage
+
+  vfs.Clear();
+  ASSERT_TRUE(store.Save());
+  const Entries merged{{"a", 10}, {"c", 3}};
+  EXPECT_EQ(store.Entries(), merged);
+  EXPECT_EQ(Reopen(file), merged);
+}
+
+}  // namespace
+}  // namespace rr
