@@ -18,6 +18,8 @@ Vector3 SafeInverse(const Vector3& s) {
 
 void Transform::MarkChanged() {
   hasChanged = true;
+  ++changeCount_;
+  ++changeCountAll_;
   for (Transform* c : children_) c->MarkChanged();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale in a parent-child hierarchy. Left-handed, y up, +z forward.
 // Every GameObject has exactly one, created with it.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +73,10 @@ class Transform final : public Component {
 
   // Set by every change to this transform or an ancestor; only code clears it.
   bool hasChanged = true;
+  // Bumped by every change to this transform or an ancestor, with a count over all transforms
+  // beside it, so systems that mirror poses (physics) can skip unchanged ones cheaply.
+  std::uint32_t changeCount() const { return changeCount_; }
+  static std::uint64_t changeCountAll() { return changeCountAll_; }
 
   void Describe(Inspector& in) const override;
 
@@ -84,6 +89,8 @@ class Transform final : public Component {
   Vector3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  std::uint32_t changeCount_ = 0;
+  static inline std::uint64_t changeCountAll_ = 0;
 };
 
 }  // namespace rr
