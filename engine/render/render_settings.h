@@ -1,0 +1,44 @@
+#pragma once
+// The scene's look: the skybox and the ambient light derived from it. One per world, reset to
+// the defaults when a scene is unloaded so each scene starts from its own settings. The
+// ambient colours change only when the environment is refreshed (DynamicGI), as on the
+// platforms the game was designed for.
+#include <cstdint>
+
+#include "engine/core/object.h"
+#include "engine/core/world_system.h"
+#include "engine/render/light.h"
+#include "engine/render/skybox_material.h"
+
+namespace rr {
+
+class Inspector;
+
+class RenderSettings final : public WorldSystem {
+ public:
+  explicit RenderSettings(World&);
+  // The current world's settings (made on first use).
+  static RenderSettings& Current();
+
+  SkyboxMaterial skybox;
+  Ref<Light> sun;            // the light the sky's sun follows; empty: the first directional light
+  float ambientIntensity = 1;
+  float reflectionIntensity = 1;
+
+  // Ambient light from the last refresh: sky, equator and ground colours.
+  Color ambientSkyColor() const { return ambientSky_; }
+  Color ambientEquatorColor() const { return ambientEquator_; }
+  Color ambientGroundColor() const { return ambientGround_; }
+  // Recomputes the ambient light from the skybox; counts refreshes.
+  void UpdateEnvironment();
+  std::uint64_t environmentUpdateCount() const { return environmentUpdates_; }
+
+  void OnSceneUnloaded() override;
+  void Describe(Inspector& in) const;
+
+ private:
+  Color ambientSky_, ambientEquator_, ambientGround_;
+  std::uint64_t environmentUpdates_ = 0;
+};
+
+}  // namespace rr

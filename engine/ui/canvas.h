@@ -1,0 +1,62 @@
+#pragma once
+// The root of a group of screen widgets. A screen-overlay canvas covers the screen: it scales
+// its widgets from a reference resolution by the screen's shorter side (2960 x 1440 at scale
+// 1; 1920 x 1080 gives 0.75) and draws over the 3D view. A world-space canvas is a flat
+// panel placed by its Transform, sized by its RectTransform, seen through a camera.
+//
+// Order, bottom to top: world-space canvases, then overlays; within each, ascending
+// sortingOrder, then creation order; within a canvas, hierarchy order (a parent under its
+// children, later siblings over earlier ones). Pointer hits test topmost first.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/vector.h"
+
+namespace rr {
+
+class Camera;
+class Graphic;
+class RectTransform;
+
+enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+class Canvas final : public Behaviour {
+ public:
+  static constexpr float kReferenceWidth = 2960;
+  static constexpr float kReferenceHeight = 1440;
+
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  int sortingOrder = 0;
+  ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+  Vector2 referenceResolution{kReferenceWidth, kReferenceHeight};
+  float constantScaleFactor = 1;  // ConstantPixelSize
+  Ref<Camera> worldCamera;        // world space: the camera that sees it; empty means Camera::main()
+  bool receivesPointerHits = true;  // false: its widgets never take pointer events
+
+  bool isRootCanvas() const;
+  Canvas* rootCanvas() const;
+  // Overlay: screen pixels per canvas unit. World space: 1.
+  float scaleFactor() const;
+  // The camera pointer events and screen rects use: none for an overlay.
+  Camera* eventCamera() const;
+  RectTransform* rectTransform() const;
+
+  // The widgets of this canvas that draw (active and enabled), bottom first.
+  std::vector<Graphic*> GraphicsInDrawOrder() const;
+  // Every active, enabled root canvas of the current world, bottom first.
+  static std::vector<Canvas*> SortedCanvases();
+  // Lays out every canvas for the current screen size (the event system does this each frame).
+  static void ForceUpdateCanvases();
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Describe(Inspector& in) const override;
+
+ private:
+  friend class RectTransform;
+  void DriveRoot() const;  // overlay root: screen-sized, centred, scaled
+};
+
+}  // namespace rr
