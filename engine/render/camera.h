@@ -53,6 +53,9 @@ class Camera final : public Behaviour {
   Ray ViewportPointToRay(const Vector3& viewport) const;
 
   void Describe(Inspector& in) const override;
+
+ private:
+  Vector3 InverseRotate(const Vector3& world) const;  // world point into camera space
 };
 
 }  // namespace rr

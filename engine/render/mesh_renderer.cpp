@@ -1,0 +1,52 @@
+#include "engine/render/mesh_renderer.h"
+
+#include "engine/core/transform.h"
+#include "engine/render/world_box.h"
+
+namespace rr {
+
+const char* ToString(PrimitiveType type) {
+  switch (type) {
+    case PrimitiveType::Box: return "Box";
+    case PrimitiveType::Sphere: return "Sphere";
+    case PrimitiveType::Capsule: return "Capsule";
+    case PrimitiveType::Cylinder: return "Cylinder";
+    case PrimitiveType::Plane: return "Plane";
+    case PrimitiveType::Cone: return "Cone";
+  }
+  return "Box";
+}
+
+Bounds MeshRenderer::localBounds() const {
+  if (mesh) return mesh->bounds();
+  switch (primitive) {
+    case PrimitiveType::Box:
+    case PrimitiveType::Sphere:
+    case PrimitiveType::Cone: return Bounds(Vec3::zero, Vec3::one);
+    case PrimitiveType::Capsule:
+    case PrimitiveType::Cylinder: return Bounds(Vec3::zero, {1, 2, 1});
+    case PrimitiveType::Plane: return Bounds(Vec3::zero, {10, 0, 10});
+  }
+  return Bounds(Vec3::zero, Vec3::one);
+}
+
+Bounds WorldBox(const Transform& t, const Bounds& local) {
+  Vector3 lo = local.min(), hi = local.max();
+  Bounds out(t.TransformPoint(lo), Vec3::zero);
+  for (int i = 1; i < 8; ++i)
+    out.Encapsulate(t.TransformPoint({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}));
+  return out;
+}
+
+Bounds MeshRenderer::bounds() const { return WorldBox(*transform(), localBounds()); }
+
+void MeshRenderer::Describe(Inspector& in) const {
+  in.Field("enabled", enabled());
+  in.Enum("primitive", mesh ? "Mesh" : ToString(primitive));
+  if (mesh) in.Field("mesh", mesh->name);
+  in.Field("color", color);
+  in.Field("emission", emission);
+  if (!materialName.empty()) in.Field("materialName", materialName);
+}
+
+}  // namespace rr

@@ -1,0 +1,13 @@
+#include "engine/render/outline.h"
+
+namespace rr {
+
+void Outline::Describe(Inspector& in) const {
+  in.Field("enabled", enabled());
+  in.Enum("outlineMode", outlineMode == OutlineMode::OutlineAll ? "OutlineAll"
+                         : outlineMode == OutlineMode::OutlineVisible ? "OutlineVisible" : "OutlineHidden");
+  in.Field("outlineColor", outlineColor);
+  in.Field("outlineWidth", outlineWidth);
+}
+
+}  // namespace rr

@@ -1,0 +1,19 @@
+#include "engine/render/sprite_renderer.h"
+
+#include "engine/render/world_box.h"
+
+namespace rr {
+
+Bounds SpriteRenderer::localBounds() const { return Bounds(Vec3::zero, {size.x, size.y, 0}); }
+
+Bounds SpriteRenderer::bounds() const { return WorldBox(*transform(), localBounds()); }
+
+void SpriteRenderer::Describe(Inspector& in) const {
+  in.Field("enabled", enabled());
+  in.Field("sprite", sprite);
+  in.Field("size", size);
+  in.Field("color", color);
+  in.Field("sortingOrder", sortingOrder);
+}
+
+}  // namespace rr

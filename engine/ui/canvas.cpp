@@ -1,0 +1,121 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+
+namespace rr {
+
+namespace {
+const char* ModeName(RenderMode m) { return m == RenderMode::ScreenSpaceOverlay ? "ScreenSpaceOverlay" : "WorldSpace"; }
+
+void CollectGraphics(const GameObject& g, std::vector<Graphic*>& out, bool isRoot) {
+  if (!g.activeInHierarchy()) return;
+  // A nested canvas that is switched off hides its part of the tree.
+  if (!isRoot)
+    if (const Canvas* nested = g.GetComponent<Canvas>(); nested && !nested->enabled()) return;
+  for (const auto& c : g.components())
+    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->isActiveAndEnabled()) out.push_back(graphic);
+  for (Transform* child : g.transform()->children()) CollectGraphics(*child->gameObject(), out, false);
+}
+}  // namespace
+
+void Canvas::Awake() {
+  if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+  gameObject()->world().System<EventSystem>();
+}
+
+void Canvas::OnEnable() {
+  gameObject()->world().System<EventSystem>().Register(this);
+  if (RectTransform* rt = rectTransform()) rt->ForceUpdateRectTransforms();
+}
+
+void Canvas::OnDisable() {
+  if (EventSystem* es = gameObject()->world().FindSystem<EventSystem>()) es->Unregister(this);
+}
+
+RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+
+bool Canvas::isRootCanvas() const {
+  for (Transform* t = transform()->parent(); t; t = t->parent())
+    if (t->gameObject()->GetComponent<Canvas>()) return false;
+  return true;
+}
+
+Canvas* Canvas::rootCanvas() const {
+  Canvas* root = const_cast<Canvas*>(this);
+  for (Transform* t = transform()->parent(); t; t = t->parent())
+    if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+float Canvas::scaleFactor() const {
+  const Canvas* root = rootCanvas();
+  if (root != this) return root->scaleFactor();
+  if (renderMode == RenderMode::WorldSpace) return 1;
+  if (scaleMode == ScaleMode::ConstantPixelSize)
+    return std::isfinite(constantScaleFactor) && constantScaleFactor > 0 ? constantScaleFactor : 1;
+  float reference = std::min(referenceResolution.x, referenceResolution.y);
+  if (!std::isfinite(reference) || reference <= 0) return 1;
+  return static_cast<float>(std::min(Screen::width(), Screen::height())) / reference;
+}
+
+Camera* Canvas::eventCamera() const {
+  const Canvas* root = rootCanvas();
+  if (root->renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
+  if (Camera* c = root->worldCamera.get()) return c;
+  return Camera::main();
+}
+
+void Canvas::DriveRoot() const {
+  Transform* t = transform();
+  float s = scaleFactor();
+  Vector3 centre(static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f, 0);
+  if (t->position() != centre) t->SetPosition(centre);
+  if (t->rotation() != Quat::identity) t->SetRotation(Quat::identity);
+  if (t->localScale() != Vector3(s)) t->SetLocalScale(Vector3(s));
+}
+
+std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
+  std::vector<Graphic*> out;
+  CollectGraphics(*gameObject(), out, true);
+  return out;
+}
+
+std::vector<Canvas*> Canvas::SortedCanvases() {
+  std::vector<Canvas*> out;
+  World* w = World::CurrentOrNull();
+  EventSystem* es = w ? w->FindSystem<EventSystem>() : nullptr;
+  if (!es) return out;
+  for (Canvas* c : es->canvases())
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    bool ao = a->renderMode == RenderMode::ScreenSpaceOverlay, bo = b->renderMode == RenderMode::ScreenSpaceOverlay;
+    if (ao != bo) return bo;  // world-space canvases under overlays
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->creationOrder() < b->creationOrder();
+  });
+  return out;
+}
+
+void Canvas::ForceUpdateCanvases() {
+  for (Canvas* c : SortedCanvases())
+    if (RectTransform* rt = c->rectTransform()) rt->ForceUpdateRectTransforms();
+}
+
+void Canvas::Describe(Inspector& in) const {
+  in.Field("enabled", enabled());
+  in.Enum("renderMode", ModeName(renderMode));
+  in.Field("sortingOrder", sortingOrder);
+  in.Field("scaleFactor", scaleFactor());
+  in.Field("receivesPointerHits", receivesPointerHits);
+  if (renderMode == RenderMode::WorldSpace) in.Field("worldCamera", worldCamera);
+}
+
+}  // namespace rr

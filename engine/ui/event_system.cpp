@@ -1,0 +1,243 @@
+#include "engine/ui/event_system.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/platform/input.h"
+#include "engine/platform/input_system.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+
+namespace rr {
+
+namespace {
+constexpr int kMouseButtons = 3;
+int MousePointerId(int button) { return -1 - button; }
+
+bool Handles(const Component& c, Callback bit) { return c.HasCallback(bit) && c.isActiveAndEnabled(); }
+
+// The first object from start up through its ancestors with a component that handles bit.
+GameObject* FindHandler(GameObject* start, Callback bit) {
+  for (GameObject* g = start; g;) {
+    for (const auto& c : g->components())
+      if (Handles(*c, bit)) return g;
+    Transform* p = g->transform()->parent();
+    g = p ? p->gameObject() : nullptr;
+  }
+  return nullptr;
+}
+
+void Call(Component& c, Callback bit, PointerEventData& e) {
+  switch (bit) {
+    case kOnPointerDown: c.OnPointerDown(e); break;
+    case kOnDrag: c.OnDrag(e); break;
+    case kOnPointerUp: c.OnPointerUp(e); break;
+    case kOnPointerClick: c.OnPointerClick(e); break;
+    default: break;
+  }
+}
+
+// Every handler of bit on the object. Handlers may add, remove or switch off components, so
+// walk handles taken beforehand and check each again.
+void ExecuteOn(GameObject* g, Callback bit, PointerEventData& e) {
+  if (!g) return;
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : g->components())
+    if (Handles(*c, bit)) targets.emplace_back(c.get());
+  for (const Ref<Component>& r : targets)
+    if (Component* c = r.get(); c && Handles(*c, bit)) Call(*c, bit, e);
+}
+
+GameObject* ExecuteHierarchy(GameObject* start, Callback bit, PointerEventData& e) {
+  GameObject* h = FindHandler(start, bit);
+  if (h) ExecuteOn(h, bit, e);
+  return h;
+}
+}  // namespace
+
+EventSystem::EventSystem(World& world) : world_(world) { world.System<InputSystem>(); }
+
+EventSystem& EventSystem::current() { return World::Current().System<EventSystem>(); }
+
+void EventSystem::Register(Canvas* c) {
+  if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+}
+
+void EventSystem::Unregister(Canvas* c) { std::erase(canvases_, c); }
+
+// --- hit testing -----------------------------------------------------------------------------
+
+std::vector<Graphic*> EventSystem::RaycastAll(const Vector2& screenPoint) const {
+  std::vector<Graphic*> hits;
+  std::vector<Canvas*> sorted = Canvas::SortedCanvases();
+  for (auto c = sorted.rbegin(); c != sorted.rend(); ++c) {
+    if (!(*c)->receivesPointerHits) continue;
+    std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder();
+    for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
+      if ((*g)->Raycast(screenPoint)) hits.push_back(*g);
+  }
+  return hits;
+}
+
+GameObject* EventSystem::RaycastTop(const Vector2& screenPoint) const {
+  std::vector<Canvas*> sorted = Canvas::SortedCanvases();
+  for (auto c = sorted.rbegin(); c != sorted.rend(); ++c) {
+    if (!(*c)->receivesPointerHits) continue;
+    std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder();
+    for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
+      if ((*g)->Raycast(screenPoint)) return (*g)->gameObject();
+  }
+  return nullptr;
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+  InputSystem* input = world_.FindSystem<InputSystem>();
+  if (!input) return false;
+  auto over = [this](Vector2 p) { return RaycastTop(p) != nullptr; };
+  if (pointerId == kAnyPointer) {
+    for (const Touch& t : input->touches())
+      if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled && over(t.position)) return true;
+    return over(input->mousePosition());
+  }
+  if (pointerId < 0) return over(input->mousePosition());
+  for (const Touch& t : input->touches())
+    if (t.fingerId == pointerId) return over(t.position);
+  return false;
+}
+
+const PointerEventData* EventSystem::PointerData(int pointerId) const {
+  auto it = pointers_.find(pointerId);
+  return it != pointers_.end() && it->second.down ? &it->second.data : nullptr;
+}
+
+GameObject* EventSystem::currentSelectedGameObject() const {
+  const Pointer* latest = nullptr;
+  for (const auto& [id, p] : pointers_)
+    if (p.down && p.data.pointerPress && (!latest || p.pressOrder > latest->pressOrder)) latest = &p;
+  return latest ? latest->data.pointerPress.get() : nullptr;
+}
+
+// --- the frame -------------------------------------------------------------------------------
+
+void EventSystem::OnInput() {
+  Canvas::ForceUpdateCanvases();
+  ProcessTouches();
+  ProcessMouse();
+}
+
+void EventSystem::ProcessTouches() {
+  InputSystem* input = world_.FindSystem<InputSystem>();
+  if (!input) return;
+  // Handlers may change the input state; work from this frame's copy.
+  std::vector<Touch> touches = input->touches();
+  for (const Touch& t : touches) {
+    if (t.phase == TouchPhase::Began) {
+      Pointer& p = pointers_[t.fingerId];
+      p = Pointer{};
+      p.data.pointerId = t.fingerId;
+      Press(p, t.position);
+      continue;
+    }
+    auto it = pointers_.find(t.fingerId);
+    if (it == pointers_.end() || !it->second.down) continue;
+    if (t.phase == TouchPhase::Moved) Move(it->second, t.position);
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+      Release(it->second, t.position, t.phase == TouchPhase::Canceled);
+      pointers_.erase(t.fingerId);
+    }
+  }
+}
+
+void EventSystem::ProcessMouse() {
+  InputSystem* input = world_.FindSystem<InputSystem>();
+  if (!input) return;
+  Vector2 position = input->mousePosition();
+  for (int b = 0; b < kMouseButtons; ++b) {
+    int id = MousePointerId(b);
+    if (input->MouseDown(b)) {
+      Pointer& p = pointers_[id];
+      p = Pointer{};
+      p.data.pointerId = id;
+      p.data.button = static_cast<PointerButton>(b);
+      Press(p, position);
+      continue;
+    }
+    auto it = pointers_.find(id);
+    if (it == pointers_.end() || !it->second.down) continue;
+    if (input->MouseUp(b)) {
+      Release(it->second, position, false);
+      pointers_.erase(id);
+    } else if (position != it->second.data.position) {
+      Move(it->second, position);
+    }
+  }
+}
+
+void EventSystem::Press(Pointer& p, Vector2 position) {
+  PointerEventData& e = p.data;
+  e.position = e.pressPosition = position;
+  e.delta = Vector2(0.0f);
+  e.eligibleForClick = true;
+  e.dragging = false;
+  GameObject* hit = RaycastTop(position);
+  e.pointerCurrentRaycast = hit;
+  e.rawPointerPress = hit;
+  e.pressEventCamera.reset();
+  if (hit)
+    if (Graphic* g = hit->GetComponent<Graphic>(); g && g->canvas()) e.pressEventCamera = g->canvas()->eventCamera();
+  p.down = true;
+  p.pressOrder = ++pressCounter_;
+
+  GameObject* pressed = ExecuteHierarchy(hit, kOnPointerDown, e);
+  if (!pressed) pressed = FindHandler(hit, kOnPointerClick);
+  e.pointerPress = pressed;
+  e.pointerDrag = FindHandler(hit, kOnDrag);
+}
+
+void EventSystem::Move(Pointer& p, Vector2 position) {
+  PointerEventData& e = p.data;
+  e.delta = position - e.position;
+  e.position = position;
+  if (!e.IsPointerMoving()) return;
+  GameObject* drag = e.pointerDrag.get();
+  if (!drag) return;
+  if (!e.dragging && Distance(position, e.pressPosition) >= pixelDragThreshold) e.dragging = true;
+  if (!e.dragging) return;
+  GameObject* pressed = e.pointerPress.get();
+  if (pressed && pressed != drag) {
+    // Dragging something else (a list under a button) takes the press away from the button.
+    ExecuteOn(pressed, kOnPointerUp, e);
+    e.eligibleForClick = false;
+    e.pointerPress.reset();
+    e.rawPointerPress.reset();
+  }
+  ExecuteOn(drag, kOnDrag, e);
+}
+
+void EventSystem::Release(Pointer& p, Vector2 position, bool canceled) {
+  PointerEventData& e = p.data;
+  e.delta = position - e.position;
+  e.position = position;
+  GameObject* hit = RaycastTop(position);
+  e.pointerCurrentRaycast = hit;
+  GameObject* pressed = e.pointerPress.get();
+  if (pressed) ExecuteOn(pressed, kOnPointerUp, e);
+  // The release handlers may have destroyed or moved things; look again.
+  pressed = e.pointerPress.get();
+  GameObject* clickHandler = FindHandler(e.pointerCurrentRaycast.get(), kOnPointerClick);
+  if (!canceled && pressed && e.eligibleForClick && pressed == clickHandler) {
+    float now = static_cast<float>(world_.time().unscaledTime);
+    e.clickCount = now - e.clickTime < 0.3f ? e.clickCount + 1 : 1;
+    e.clickTime = now;
+    ExecuteOn(pressed, kOnPointerClick, e);
+  }
+  e.eligibleForClick = false;
+  e.dragging = false;
+  e.pointerPress.reset();
+  e.rawPointerPress.reset();
+  e.pointerDrag.reset();
+  p.down = false;
+}
+
+}  // namespace rr

@@ -1,0 +1,39 @@
+#include "engine/ui/graphic.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
+
+namespace rr {
+
+void Graphic::Awake() {
+  if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
+RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
+
+bool Graphic::ReceivesPointerHits() const {
+  if (!raycastTarget || !isActiveAndEnabled() || !rectTransform()) return false;
+  Canvas* c = canvas();
+  if (!c) return false;
+  Canvas* root = c->rootCanvas();
+  return root->isActiveAndEnabled() && root->receivesPointerHits;
+}
+
+bool Graphic::Raycast(const Vector2& screenPoint) const {
+  if (!ReceivesPointerHits()) return false;
+  Canvas* root = canvas()->rootCanvas();
+  const Camera* cam = root->eventCamera();
+  if (root->renderMode == RenderMode::WorldSpace && !cam) return false;
+  return RectTransformUtility::RectangleContainsScreenPoint(*rectTransform(), screenPoint, cam);
+}
+
+void Graphic::Describe(Inspector& in) const {
+  in.Field("enabled", enabled());
+  in.Field("color", color);
+  in.Field("raycastTarget", raycastTarget);
+}
+
+}  // namespace rr
