@@ -1,0 +1,258 @@
+#include "game/ads/admob_ads_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/platform/application.h"
+#include "sdk/firebase_analytics_sdk.h"
+#include "sdk/max_mediation_sdk.h"
+
+namespace rr {
+namespace {
+
+// 2^min(6, attempt) seconds: 2, 4, 8, 16, 32, then 64 for good.
+float RetryDelay(int attempt) { return std::ldexp(1.0f, std::min(6, attempt)); }
+
+}  // namespace
+
+// --- start-up --------------------------------------------------------------------------------
+
+void AdmobAdsManager::Awake() {
+  if (AdmobAdsManager* live = Instance.get(); live && live != this) {
+    Destroy(gameObject());
+    return;
+  }
+  Instance = this;
+  primaryAppOpen.AdUnitId = ADMOB_APPOPEN_AD_ID;
+  DontDestroyOnLoad(gameObject());
+  InitializeAllAds();
+  FirebaseAnalyticsSdk::Get().SetAnalyticsCollectionEnabled(true);
+}
+
+void AdmobAdsManager::InitializeAllAds() {
+  if (isInitializationTriggered) return;
+  isInitializationTriggered = true;
+  Log("Vok >> Initializing AdMob + MAX");
+  InitAdmob();
+  InitialMaxlovin();
+}
+
+void AdmobAdsManager::InitAdmob() {
+  if (isAdmobInitialized) return;
+  if (!HasNetwork()) {
+    Log("Vok >> Admob: No network, init skipped (will retry).");
+    TryingtoInitializedAgain();
+    return;
+  }
+  if (admobStartUp) admobStartUp(*this);
+}
+
+void AdmobAdsManager::InitialMaxlovin() {
+  if (maxEventsBound) return;
+  maxEventsBound = true;
+  Log("Initial Max AppLovin");
+  try {
+    MaxMediationSdk& max = MaxMediationSdk::Get();
+    maxHandlers_.push_back(max.sdkInitialized.Add([this](const MaxSdkConfiguration&) { OnMaxInitialized(); }));
+    max.InitializeSdk();
+  } catch (...) {
+    // A failing SDK must not take the game down; ads simply stay off.
+  }
+}
+
+void AdmobAdsManager::OnMaxInitialized() {
+  InitializeInterstitialAds();
+  InitializeRewardedAds();
+  isAdsInitialized = true;
+}
+
+bool AdmobAdsManager::CheckInitialization() {
+  if (!isAdsInitialized) InitialMaxlovin();
+  return isAdsInitialized;
+}
+
+void AdmobAdsManager::TryingtoInitializedAgain() {
+  if (isAdmobInitialized || !HasNetwork() || !trytoInitializeOnceMore) return;
+  trytoInitializeOnceMore = false;
+  InitAdmob();
+  Invoke("CanTryAgain", [this] { CanTryAgain(); }, 20.0f);
+}
+
+void AdmobAdsManager::CanTryAgain() { trytoInitializeOnceMore = true; }
+
+bool AdmobAdsManager::HasNetwork() const {
+  const NetworkReachability r = Application::internetReachability();
+  return r == NetworkReachability::ReachableViaCarrierDataNetwork || r == NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+void AdmobAdsManager::Log(std::string_view text) const {
+  if (DebugMode) Debug::Log(text, this);
+}
+
+// --- interstitials ---------------------------------------------------------------------------
+
+void AdmobAdsManager::InitializeInterstitialAds() {
+  auto& e = MaxMediationSdk::Get().interstitial;
+  using std::placeholders::_1, std::placeholders::_2, std::placeholders::_3;
+  maxHandlers_.push_back(e.loaded.Add(std::bind(&AdmobAdsManager::OnInterstitialLoaded, this, _1, _2)));
+  maxHandlers_.push_back(e.loadFailed.Add(std::bind(&AdmobAdsManager::OnInterstitialLoadFailed, this, _1, _2)));
+  maxHandlers_.push_back(e.displayed.Add(std::bind(&AdmobAdsManager::OnInterstitialDisplayed, this, _1, _2)));
+  maxHandlers_.push_back(e.clicked.Add([](const std::string&, const MaxAdInfo&) {}));
+  maxHandlers_.push_back(e.hidden.Add(std::bind(&AdmobAdsManager::OnInterstitialHidden, this, _1, _2)));
+  maxHandlers_.push_back(
+      e.displayFailed.Add(std::bind(&AdmobAdsManager::OnInterstitialDisplayFailed, this, _1, _2, _3)));
+  maxHandlers_.push_back(e.revenuePaid.Add([](const std::string&, const MaxAdInfo&) {}));
+  Invoke("LoadInterstitial", [this] { LoadInterstitial(); }, 8.0f);
+}
+
+void AdmobAdsManager::LoadInterstitial() {
+  if (LovinInter.empty()) return;
+  MaxMediationSdk::Get().LoadInterstitial(LovinInter);
+}
+
+void AdmobAdsManager::RetryLoadInterstitialHelper() { LoadInterstitial(); }
+
+void AdmobAdsManager::OnInterstitialLoaded(const std::string&, const MaxAdInfo&) { interRetryAttempt = 0; }
+
+void AdmobAdsManager::OnInterstitialLoadFailed(const std::string&, const MaxErrorInfo&) {
+  // After the fifth failed retry the count stays at MaxRetryAttempts until a load succeeds;
+  // the next show or close starts a fresh load.
+  if (interRetryAttempt > MaxRetryAttempts - 1) return;
+  ++interRetryAttempt;
+  Invoke("RetryLoadInterstitialHelper", [this] { RetryLoadInterstitialHelper(); }, RetryDelay(interRetryAttempt));
+}
+
+void AdmobAdsManager::OnInterstitialDisplayed(const std::string&, const MaxAdInfo&) { ForeGroundedAD = true; }
+
+void AdmobAdsManager::OnInterstitialDisplayFailed(const std::string&, const MaxErrorInfo&, const MaxAdInfo&) {
+  LoadInterstitial();
+}
+
+void AdmobAdsManager::OnInterstitialHidden(const std::string&, const MaxAdInfo&) {
+  LoadInterstitial();
+  lastFullScreenAdCloseTime = Time::realtimeSinceStartup();
+}
+
+void AdmobAdsManager::ShowInterstitial() {
+  if (!HasNetwork()) return;
+  if (!isAdsInitialized) {
+    InitialMaxlovin();
+    return;
+  }
+  try {
+    MaxMediationSdk& max = MaxMediationSdk::Get();
+    if (max.IsInterstitialReady(LovinInter)) {
+      Log("Vok >> MAX:Inter:Showing");
+      max.ShowInterstitial(LovinInter);
+    } else {
+      Log("Vok >> MAX:Inter:NotReady_LoadingAgain");
+      LoadInterstitial();
+    }
+  } catch (...) {
+    // Dropped: the service stays usable and the caller carries on without an ad.
+  }
+}
+
+// --- rewarded videos -------------------------------------------------------------------------
+
+void AdmobAdsManager::InitializeRewardedAds() {
+  auto& e = MaxMediationSdk::Get().rewarded;
+  using std::placeholders::_1, std::placeholders::_2, std::placeholders::_3;
+  maxHandlers_.push_back(e.loaded.Add(std::bind(&AdmobAdsManager::OnRewardedAdLoaded, this, _1, _2)));
+  maxHandlers_.push_back(e.loadFailed.Add(std::bind(&AdmobAdsManager::OnRewardedAdLoadFailed, this, _1, _2)));
+  maxHandlers_.push_back(e.displayed.Add(std::bind(&AdmobAdsManager::OnRewardedAdDisplayed, this, _1, _2)));
+  maxHandlers_.push_back(e.clicked.Add([](const std::string&, const MaxAdInfo&) {}));
+  maxHandlers_.push_back(e.revenuePaid.Add([](const std::string&, const MaxAdInfo&) {}));
+  maxHandlers_.push_back(e.hidden.Add(std::bind(&AdmobAdsManager::OnRewardedAdHidden, this, _1, _2)));
+  maxHandlers_.push_back(
+      e.displayFailed.Add(std::bind(&AdmobAdsManager::OnRewardedAdDisplayFailed, this, _1, _2, _3)));
+  maxHandlers_.push_back(
+      e.receivedReward.Add(std::bind(&AdmobAdsManager::OnRewardedAdReceivedReward, this, _1, _2, _3)));
+  Invoke("LoadRewardedAd", [this] { LoadRewardedAd(); }, 8.0f);
+}
+
+void AdmobAdsManager::LoadRewardedAd() {
+  if (LovinReward.empty()) return;
+  MaxMediationSdk::Get().LoadRewardedAd(LovinReward);
+}
+
+void AdmobAdsManager::OnRewardedAdLoaded(const std::string&, const MaxAdInfo&) { rewardRetryAttempt = 0; }
+
+void AdmobAdsManager::OnRewardedAdLoadFailed(const std::string&, const MaxErrorInfo&) {
+  ++rewardRetryAttempt;  // no cap: rewarded loads keep trying every 64 s at most
+  Invoke("LoadRewardedAd", [this] { LoadRewardedAd(); }, RetryDelay(rewardRetryAttempt));
+}
+
+void AdmobAdsManager::OnRewardedAdDisplayed(const std::string&, const MaxAdInfo&) {
+  ForeGroundedAD = true;
+  ++rewardedDisplays_;
+}
+
+void AdmobAdsManager::OnRewardedAdDisplayFailed(const std::string&, const MaxErrorInfo&, const MaxAdInfo&) {
+  LoadRewardedAd();
+}
+
+void AdmobAdsManager::OnRewardedAdHidden(const std::string&, const MaxAdInfo&) {
+  LoadRewardedAd();
+  lastFullScreenAdCloseTime = Time::realtimeSinceStartup();
+}
+
+void AdmobAdsManager::OnRewardedAdReceivedReward(const std::string&, const MaxReward&, const MaxAdInfo&) {
+  // One payment per displayed video, whether the reward comes before or after the close and
+  // however often the SDK reports it. The reported label and amount are not used.
+  if (rewardedDisplayPaid_ == rewardedDisplays_) return;
+  rewardedDisplayPaid_ = rewardedDisplays_;
+  if (NotifyReward) NotifyReward();
+}
+
+void AdmobAdsManager::ShowRewardedAd() {
+  if (!HasNetwork()) return;
+  if (!isAdsInitialized) {
+    InitialMaxlovin();
+    return;
+  }
+  try {
+    MaxMediationSdk& max = MaxMediationSdk::Get();
+    if (max.IsRewardedAdReady(LovinReward))
+      max.ShowRewardedAd(LovinReward);
+    else
+      LoadRewardedAd();
+  } catch (...) {
+    // Dropped, as for interstitials.
+  }
+}
+
+// --- inspector -------------------------------------------------------------------------------
+
+void AdmobAdsManager::Describe(Inspector& in) const {
+  in.Field("LovinInter", LovinInter);
+  in.Field("LovinReward", LovinReward);
+  in.Field("ADMOB_APP_ID", ADMOB_APP_ID);
+  in.Field("ADMOB_BANNER_AD_ID", ADMOB_BANNER_AD_ID);
+  in.Field("ADMOB_APPOPEN_AD_ID", ADMOB_APPOPEN_AD_ID);
+  in.Field("ADMOB_MEDIUMBANNER_AD_ID", ADMOB_MEDIUMBANNER_AD_ID);
+  in.Field("NotifyReward", static_cast<std::int64_t>(NotifyReward.size()));  // callbacks in the slot
+  in.Field("isAdmobInitialized", isAdmobInitialized);
+  in.Field("isAdsInitialized", isAdsInitialized);
+  in.Field("trytoInitializeOnceMore", trytoInitializeOnceMore);
+  in.Field("ForeGroundedAD", ForeGroundedAD);
+  in.Field("MaxRetryAttempts", MaxRetryAttempts);
+  in.Field("interRetryAttempt", interRetryAttempt);
+  in.Field("rewardRetryAttempt", rewardRetryAttempt);
+  in.Field("maxEventsBound", maxEventsBound);
+  in.Field("isInitializationTriggered", isInitializationTriggered);
+  in.Field("DebugMode", DebugMode);
+  in.Field("lastFullScreenAdCloseTime", lastFullScreenAdCloseTime);
+  in.BeginObject("primaryAppOpen");
+  in.Field("AdUnitId", primaryAppOpen.AdUnitId);
+  in.Field("IsLoaded", primaryAppOpen.IsLoaded);
+  in.Field("RetryDelay", primaryAppOpen.RetryDelay);
+  in.Field("IsLoading", primaryAppOpen.IsLoading);
+  in.EndObject();
+}
+
+}  // namespace rr
