@@ -85,8 +85,11 @@ Vector3 ColliderGeometry::ClosestPoint(const Vector3& point) const {
 }
 
 Collider::~Collider() {
-  if (proxy_ >= 0 && gameObject())
-    if (auto* physics = gameObject()->world().FindSystem<PhysicsWorld>()) physics->Unregister(*this);
+  if (!gameObject()) return;
+  if (auto* physics = gameObject()->world().FindSystem<PhysicsWorld>()) {
+    physics->Unregister(*this, false);  // normally done in OnDisable already
+    physics->Forget(*this);
+  }
 }
 
 void Collider::SetIsTrigger(bool value) {

@@ -42,14 +42,16 @@ class PhysicsWorld final : public WorldSystem {
 
   // Plumbing for the components.
   void Register(Collider& collider);
-  void Unregister(Collider& collider);
+  // Ends the collider's trigger pairs with exits, unless it is already being torn down.
+  void Unregister(Collider& collider, bool sendExits = true);
   void ShapeChanged(Collider& collider);
+  void Forget(const Collider& collider);  // drops its ignore entries; it is being destroyed
   void Register(Rigidbody& body);
   void Unregister(Rigidbody& body);
-  void BodyChanged(Rigidbody& body);
   CollisionFlags MoveCharacter(CharacterController& controller, const Vector3& motion);
 
   struct Impl;
+  Impl& impl() { return *impl_; }  // for the physics components
 
  private:
   std::unique_ptr<Impl> impl_;

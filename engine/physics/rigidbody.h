@@ -35,7 +35,7 @@ class Rigidbody final : public Component {
   bool freezeRotation() const { return freezeRotation_; }
   void SetFreezeRotation(bool value);
 
-  // World units per second. Zero for a kinematic body, whose motion comes from MovePosition.
+  // World units per second; for a kinematic body, the speed its last move implied.
   Vector3 velocity() const;
   void SetVelocity(const Vector3& value);
   Vector3 angularVelocity() const;  // radians per second
@@ -55,11 +55,14 @@ class Rigidbody final : public Component {
 
  private:
   friend class PhysicsWorld;
+  void Changed();
   float mass_ = 1.0f;
   bool useGravity_ = true;
   bool isKinematic_ = false;
   bool freezeRotation_ = false;
-  std::int32_t body_ = -1;  // slot in the physics world while registered
+  Vector3 velocity_{0.0f};         // kept while the body is not in the physics world
+  Vector3 angularVelocity_{0.0f};
+  std::int32_t body_ = -1;         // slot in the physics world while registered
 };
 
 }  // namespace rr

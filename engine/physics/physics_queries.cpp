@@ -1,0 +1,289 @@
+// Overlap, ray and sphere queries of PhysicsWorld. The broadphase finds candidates; rays and
+// overlaps are then solved exactly on our own shape descriptions, sphere sweeps by Bullet.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_world_impl.h"
+
+namespace rr {
+
+using namespace physics_detail;
+
+namespace {
+
+// Rays and sweeps stop this far out even when asked for more: far enough for any level, near
+// enough that the broadphase maths stays finite.
+constexpr float kMaxQueryDistance = 1e5f;
+
+void WarnOnce(bool& warned, const char* message) {
+  if (warned) return;
+  warned = true;
+  Debug::LogWarning(message);
+}
+
+bool HitsTriggers(QueryTriggerInteraction q) {
+  return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+}
+
+bool Accepts(const Proxy& p, std::uint32_t layerMask, bool triggers) {
+  if (!p.inWorld) return false;
+  if (p.collider->isTrigger() && !triggers) return false;
+  return (layerMask & (1u << (p.collider->gameObject()->layer & 31))) != 0;
+}
+
+// Entry distance of a ray (unit direction) into a shape, and the normal there. A ray starting
+// inside does not hit.
+struct RayEntry {
+  float t;
+  Vector3 normal;
+};
+
+bool RaySphere(const Vector3& o, const Vector3& d, const Vector3& c, float r, RayEntry& out) {
+  const Vector3 m = o - c;
+  const float b = Dot(m, d);
+  const float k = Dot(m, m) - r * r;
+  if (k <= 0.0f || b > 0.0f) return false;  // inside, or pointing away
+  const float disc = b * b - k;
+  if (disc < 0.0f) return false;
+  out.t = -b - std::sqrt(disc);
+  out.normal = Normalized(o + d * out.t - c);
+  return out.t >= 0.0f;
+}
+
+bool RayBox(const Vector3& o, const Vector3& d, const ColliderGeometry& g, RayEntry& out) {
+  const Quaternion inv = Inverse(g.rotation);
+  const Vector3 lo = inv * (o - g.center);
+  const Vector3 ld = inv * d;
+  const Vector3& h = g.halfExtents;
+  float tmin = -Mathf::Infinity, tmax = Mathf::Infinity;
+  int axis = -1;
+  float sign = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(ld[i]) < 1e-12f) {
+      if (lo[i] < -h[i] || lo[i] > h[i]) return false;
+      continue;
+    }
+    float t1 = (-h[i] - lo[i]) / ld[i];
+    float t2 = (h[i] - lo[i]) / ld[i];
+    float s = -1.0f;
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      s = 1.0f;
+    }
+    if (t1 > tmin) {
+      tmin = t1;
+      axis = i;
+      sign = s;
+    }
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return false;
+  }
+  if (axis < 0 || tmin < 0.0f) return false;  // parallel inside, or starting inside
+  Vector3 n(0.0f);
+  n[axis] = sign;
+  out.t = tmin;
+  out.normal = g.rotation * n;
+  return true;
+}
+
+bool RayCapsule(const Vector3& o, const Vector3& d, const ColliderGeometry& g, RayEntry& out) {
+  const Vector3 a = g.pointA, b = g.pointB;
+  const float r = g.radius;
+  const Vector3 ba = b - a;
+  const float baba = Dot(ba, ba);
+  if (baba < 1e-12f) return RaySphere(o, d, a, r, out);
+  // Inside the capsule: no hit.
+  const Vector3 oa = o - a;
+  const float along = Mathf::Clamp01(Dot(oa, ba) / baba);
+  if (SqrMagnitude(o - (a + ba * along)) <= r * r) return false;
+
+  float best = Mathf::Infinity;
+  const float bard = Dot(ba, d), baoa = Dot(ba, oa), rdoa = Dot(d, oa), oaoa = Dot(oa, oa);
+  const float qa = baba - bard * bard;
+  if (qa > 1e-9f) {
+    const float qb = baba * rdoa - baoa * bard;
+    const float qc = baba * oaoa - baoa * baoa - r * r * baba;
+    const float h = qb * qb - qa * qc;
+    if (h >= 0.0f) {
+      const float t = (-qb - std::sqrt(h)) / qa;
+      const float y = baoa + t * bard;
+      if (t >= 0.0f && y > 0.0f && y < baba) best = t;
+    }
+  }
+  RayEntry cap;
+  if (RaySphere(o, d, a, r, cap)) best = std::min(best, cap.t);
+  if (RaySphere(o, d, b, r, cap)) best = std::min(best, cap.t);
+  if (!std::isfinite(best)) return false;
+  out.t = best;
+  const Vector3 p = o + d * best;
+  const float s = Mathf::Clamp01(Dot(p - a, ba) / baba);
+  out.normal = Normalized(p - (a + ba * s));
+  return true;
+}
+
+bool RayShape(const Vector3& o, const Vector3& d, const ColliderGeometry& g, RayEntry& out) {
+  switch (g.shape) {
+    case ColliderShape::Box:
+      return RayBox(o, d, g, out);
+    case ColliderShape::Sphere:
+      return RaySphere(o, d, g.center, g.radius, out);
+    case ColliderShape::Capsule:
+      return RayCapsule(o, d, g, out);
+  }
+  return false;
+}
+
+struct AabbCollector final : btBroadphaseAabbCallback {
+  std::vector<const btCollisionObject*>* out = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+struct NearestRay final : btBroadphaseRayCallback {
+  const PhysicsWorld::Impl* impl = nullptr;
+  Vector3 origin{0.0f}, direction{0.0f};
+  float maxDistance = 0.0f;
+  std::uint32_t layerMask = 0;
+  bool triggers = false;
+  const Proxy* best = nullptr;
+  RayEntry entry{0.0f, Vec3::zero};
+
+  NearestRay(const Vector3& o, const Vector3& d, float length) : origin(o), direction(d), maxDistance(length) {
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = d[i] == 0.0f ? btScalar(1e30) : btScalar(1.0) / d[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = length;
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    const Proxy* p = impl->ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!p || !Accepts(*p, layerMask, triggers)) return true;
+    RayEntry e;
+    if (!RayShape(origin, direction, p->geometry, e) || e.t > maxDistance) return true;
+    // Equal distances go to the older collider so results do not depend on tree order.
+    if (!best || e.t < entry.t || (e.t == entry.t && p->collider->creationOrder() < best->collider->creationOrder())) {
+      best = p;
+      entry = e;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+void PhysicsWorld::OverlapSphere(const Vector3& position, float radius, std::uint32_t layerMask,
+                                 QueryTriggerInteraction triggers, std::vector<Collider*>& results) {
+  results.clear();
+  static bool warned = false;
+  if (!IsFinite(position) || !std::isfinite(radius) || radius <= 0.0f) {
+    WarnOnce(warned, "Physics.OverlapSphere: position and radius must be finite and the radius positive; nothing found.");
+    return;
+  }
+  Impl& m = *impl_;
+  m.Sync();
+  std::vector<const btCollisionObject*> candidates;
+  AabbCollector collect;
+  collect.out = &candidates;
+  const btVector3 r(radius, radius, radius);
+  m.broadphase->aabbTest(ToBt(position) - r, ToBt(position) + r, collect);
+  const bool hitTriggers = HitsTriggers(triggers);
+  const float r2 = radius * radius;
+  for (const btCollisionObject* o : candidates) {
+    const Proxy* p = m.ProxyOf(o);
+    if (!p || !Accepts(*p, layerMask, hitTriggers)) continue;
+    if (SqrMagnitude(p->geometry.ClosestPoint(position) - position) <= r2) results.push_back(p->collider);
+  }
+  std::sort(results.begin(), results.end(),
+            [](const Collider* a, const Collider* b) { return a->creationOrder() < b->creationOrder(); });
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t layerMask,
+                           QueryTriggerInteraction triggers, RaycastHit* hit) {
+  static bool warned = false;
+  const Vector3 d = Normalized(direction);
+  if (!IsFinite(origin) || !IsFinite(direction) || d == Vec3::zero || std::isnan(maxDistance)) {
+    WarnOnce(warned, "Physics.Raycast: origin and direction must be finite and the direction non-zero; nothing hit.");
+    return false;
+  }
+  if (maxDistance <= 0.0f) return false;
+  Impl& m = *impl_;
+  m.Sync();
+  const float length = std::min(maxDistance, kMaxQueryDistance);
+  NearestRay ray(origin, d, length);
+  ray.impl = &m;
+  ray.layerMask = layerMask;
+  ray.triggers = HitsTriggers(triggers);
+  m.broadphase->rayTest(ToBt(origin), ToBt(origin + d * length), ray);
+  if (!ray.best) return false;
+  if (hit) {
+    hit->collider = ray.best->collider;
+    hit->distance = ray.entry.t;
+    hit->point = origin + d * ray.entry.t;
+    hit->normal = ray.entry.normal;
+  }
+  return true;
+}
+
+namespace {
+
+struct NearestSweep final : btCollisionWorld::ClosestConvexResultCallback {
+  const PhysicsWorld::Impl* impl = nullptr;
+  Vector3 origin{0.0f};
+  float radius = 0.0f;
+  std::uint32_t layerMask = 0;
+  bool triggers = false;
+
+  NearestSweep(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Proxy* p = impl->ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!p || !Accepts(*p, layerMask, triggers)) return false;
+    // What the sphere overlaps where it starts is not in its way.
+    return SqrMagnitude(p->geometry.ClosestPoint(origin) - origin) > radius * radius;
+  }
+};
+
+}  // namespace
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                              std::uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit* hit) {
+  static bool warned = false;
+  const Vector3 d = Normalized(direction);
+  if (!IsFinite(origin) || !IsFinite(direction) || d == Vec3::zero || !std::isfinite(radius) || radius <= 0.0f ||
+      std::isnan(maxDistance)) {
+    WarnOnce(warned,
+             "Physics.SphereCast: origin, direction and radius must be finite, the direction non-zero and the radius "
+             "positive; nothing hit.");
+    return false;
+  }
+  if (maxDistance <= 0.0f) return false;
+  Impl& m = *impl_;
+  m.Sync();
+  const float length = std::min(maxDistance, kMaxQueryDistance);
+  const btVector3 from = ToBt(origin), to = ToBt(origin + d * length);
+  NearestSweep sweep(from, to);
+  sweep.impl = &m;
+  sweep.origin = origin;
+  sweep.radius = radius;
+  sweep.layerMask = layerMask;
+  sweep.triggers = HitsTriggers(triggers);
+  btSphereShape sphere(radius);
+  btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+  m.dynamics->convexSweepTest(&sphere, start, end, sweep);
+  if (!sweep.hasHit()) return false;
+  Collider* c = m.ColliderOf(sweep.m_hitCollisionObject, -1);
+  if (!c) return false;
+  if (hit) {
+    hit->collider = c;
+    hit->distance = sweep.m_closestHitFraction * length;
+    hit->point = FromBt(sweep.m_hitPointWorld);
+    hit->normal = Normalized(FromBt(sweep.m_hitNormalWorld));
+  }
+  return true;
+}
+
+}  // namespace rr
