@@ -223,6 +223,9 @@ void EventSystem::Release(Pointer& p, Vector2 position, bool canceled) {
   e.pointerCurrentRaycast = hit;
   GameObject* pressed = e.pointerPress.get();
   if (pressed) ExecuteOn(pressed, kOnPointerUp, e);
+  // A drag that took the press over still hears the end of it.
+  GameObject* drag = e.pointerDrag.get();
+  if (e.dragging && drag && drag != pressed) ExecuteOn(drag, kOnPointerUp, e);
   // The release handlers may have destroyed or moved things; look again.
   pressed = e.pointerPress.get();
   GameObject* clickHandler = FindHandler(e.pointerCurrentRaycast.get(), kOnPointerClick);

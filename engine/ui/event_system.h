@@ -9,8 +9,9 @@
 // pixelDragThreshold from the press, OnDrag goes each frame it moves to the first drag
 // handler found from the pressed widget up; a drag handled by another object than the one
 // holding the press ends that press (OnPointerUp, no click). Release: OnPointerUp goes to the
-// object holding the press, then OnPointerClick when the first click handler above the widget
-// now under the pointer is that same object. Handlers are every active, enabled component of
+// object holding the press (and to the drag handler, if it took the press over), then
+// OnPointerClick when the first click handler above the widget now under the pointer is that
+// same object; a canceled touch gets no click. Handlers are every active, enabled component of
 // that object that defines the callback.
 #include <map>
 #include <vector>

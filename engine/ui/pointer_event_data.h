@@ -21,7 +21,7 @@ struct PointerEventData {
   Ref<GameObject> pointerPress;     // the object that took the press (down or click handler)
   Ref<GameObject> rawPointerPress;  // the widget hit by the press
   Ref<GameObject> pointerDrag;      // the object that receives OnDrag
-  Ref<GameObject> pointerCurrentRaycast;  // the topmost widget under the pointer now
+  Ref<GameObject> pointerCurrentRaycast;  // the topmost widget under the pointer at the press or release
   Ref<Camera> pressEventCamera;  // the camera of the pressed widget's canvas; empty for overlays
   bool eligibleForClick = false;
   bool dragging = false;         // moved past the drag threshold since the press
