@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/quaternion.h"
+#include "engine/physics/collision.h"
 
 namespace rr {
 

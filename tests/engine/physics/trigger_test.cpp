@@ -1,0 +1,174 @@
+// Trigger enter, stay and exit: who pairs, when, and how pairs end.
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace rr::test {
+namespace {
+
+std::vector<std::string> events;
+
+// Records "<own object>.<Callback>(<other object>)".
+class TriggerLog : public Behaviour {
+ public:
+  void OnTriggerEnter(Collider& other) override { Record("Enter", other); }
+  void OnTriggerStay(Collider& other) override { Record("Stay", other); }
+  void OnTriggerExit(Collider& other) override { Record("Exit", other); }
+
+ private:
+  void Record(const char* what, Collider& other) {
+    events.push_back(gameObject()->name + "." + what + "(" + other.gameObject()->name + ")");
+  }
+};
+
+class TriggerTest : public PhysicsTest {
+ protected:
+  void SetUp() override { events.clear(); }
+
+  BoxCollider* Zone(const Vector3& position) {
+    auto* zone = Box("Zone", position, {2, 2, 2});
+    zone->SetIsTrigger(true);
+    zone->gameObject()->AddComponent<TriggerLog>();
+    return zone;
+  }
+  CharacterController* Visitor(const Vector3& feet) {
+    auto* cc = Character(feet, "Player");
+    cc->gameObject()->AddComponent<TriggerLog>();
+    return cc;
+  }
+  std::size_t Count(const std::string& e) const { return static_cast<std::size_t>(std::count(events.begin(), events.end(), e)); }
+};
+
+TEST_F(TriggerTest, ControllerWalkingThroughGetsEnterStayEachStepThenExitOnBothSides) {
+  Zone({0, 1, 5});
+  auto* cc = Visitor({0, 0, 0});
+  Steps(1);
+  EXPECT_TRUE(events.empty());
+  cc->Move({0, 0, 5});
+  Steps(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"Zone.Enter(Player)", "Player.Enter(Zone)"}));
+  events.clear();
+  world.Tick(kStep * 3);  // three fixed steps in one frame: three stays each
+  EXPECT_EQ(Count("Zone.Stay(Player)"), 3u);
+  EXPECT_EQ(Count("Player.Stay(Zone)"), 3u);
+  events.clear();
+  cc->Move({0, 0, 5});
+  Steps(2);
+  EXPECT_EQ(events, (std::vector<std::string>{"Zone.Exit(Player)", "Player.Exit(Zone)"}));
+}
+
+TEST_F(TriggerTest, OnlyPairsWhereTheOtherSideMoves) {
+  Zone({0, 1, 0});
+  auto* still = Box("Crate", {0, 1, 0}, {1, 1, 1});  // static solid inside the zone
+  still->gameObject()->AddComponent<TriggerLog>();
+  auto* otherZone = Box("OtherZone", {0, 1, 0.5f}, {1, 1, 1});
+  otherZone->SetIsTrigger(true);
+  GameObject* moving = Object("Bullet", {0.5f, 1, 0});
+  moving->AddComponent<SphereCollider>()->SetRadius(0.2f);
+  auto* rb = moving->AddComponent<Rigidbody>();
+  rb->SetIsKinematic(true);
+  moving->AddComponent<TriggerLog>();
+  auto* solidVisitor = Visitor({10, 0, 10});  // a controller nowhere near
+  (void)solidVisitor;
+  Steps(1);
+  // The kinematic body visits both zones; the static crate visits nothing.
+  EXPECT_EQ(Count("Zone.Enter(Bullet)"), 1u);
+  EXPECT_EQ(Count("Bullet.Enter(Zone)"), 1u);
+  EXPECT_EQ(Count("Bullet.Enter(OtherZone)"), 1u);
+  EXPECT_EQ(Count("Crate.Enter(Zone)"), 0u);
+  EXPECT_EQ(Count("Zone.Enter(Crate)"), 0u);
+  EXPECT_EQ(events.size(), 3u);
+}
+
+TEST_F(TriggerTest, DisablingDeactivatingOrDestroyingEndsPairsWithAnExit) {
+  enum class End { DisableZone, DisableVisitor, DeactivateZone, DeactivateVisitor, DestroyZone, DestroyVisitor };
+  struct Case {
+    End end;
+    std::vector<std::string> exits;  // what arrives, in order
+  } cases[] = {
+      {End::DisableZone, {"Zone.Exit(Player)", "Player.Exit(Zone)"}},
+      {End::DisableVisitor, {"Zone.Exit(Player)", "Player.Exit(Zone)"}},
+      {End::DeactivateZone, {"Player.Exit(Zone)"}},
+      {End::DeactivateVisitor, {"Zone.Exit(Player)"}},
+      {End::DestroyZone, {"Player.Exit(Zone)"}},
+      {End::DestroyVisitor, {"Zone.Exit(Player)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.end));
+    World local;
+    local.MakeCurrent();
+    events.clear();
+    auto* zone = Zone({0, 1, 0});
+    auto* cc = Visitor({0, 0, 0});
+    local.Tick(kStep);
+    ASSERT_EQ(Count("Zone.Enter(Player)"), 1u);
+    events.clear();
+    switch (c.end) {
+      case End::DisableZone: zone->SetEnabled(false); break;
+      case End::DisableVisitor: cc->SetEnabled(false); break;
+      case End::DeactivateZone: zone->gameObject()->SetActive(false); break;
+      case End::DeactivateVisitor: cc->gameObject()->SetActive(false); break;
+      case End::DestroyZone: Destroy(zone->gameObject()); break;
+      case End::DestroyVisitor: Destroy(cc->gameObject()); break;
+    }
+    local.Tick(kStep);
+    local.Tick(kStep);
+    // A destroyed object stays until the end of its frame, so it may still see a stay first.
+    std::vector<std::string> exits;
+    for (const auto& e : events)
+      if (e.find(".Exit(") != std::string::npos) exits.push_back(e);
+    EXPECT_EQ(exits, c.exits);
+    EXPECT_EQ(events.back(), c.exits.back());
+    world.MakeCurrent();
+  }
+}
+
+TEST_F(TriggerTest, ReenablingAColliderEntersAgain) {
+  auto* zone = Zone({0, 1, 0});
+  Visitor({0, 0, 0});
+  Steps(1);
+  zone->SetEnabled(false);
+  Steps(1);
+  events.clear();
+  zone->SetEnabled(true);
+  Steps(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"Zone.Enter(Player)", "Player.Enter(Zone)"}));
+}
+
+TEST_F(TriggerTest, IgnoredPairsAndLayersNeverPair) {
+  auto* zone = Zone({0, 1, 0});
+  auto* cc = Visitor({0, 0, 0});
+  Physics::IgnoreCollision(zone, cc);
+  Steps(2);
+  EXPECT_TRUE(events.empty());
+  Physics::IgnoreCollision(zone, cc, false);
+  Steps(1);
+  EXPECT_EQ(Count("Zone.Enter(Player)"), 1u);
+  // Ignoring the layers while paired ends the pair at the next step.
+  events.clear();
+  cc->gameObject()->layer = LayerMask::NameToLayer("Player");
+  Physics::IgnoreLayerCollision(0, LayerMask::NameToLayer("Player"));
+  Steps(1);
+  EXPECT_EQ(Count("Zone.Exit(Player)"), 1u);
+  Physics::IgnoreLayerCollision(0, LayerMask::NameToLayer("Player"), false);
+}
+
+// A visitor that disables the zone from inside its enter callback.
+class ClosesTheDoor : public Behaviour {
+ public:
+  Ref<Collider> zone;
+  void OnTriggerEnter(Collider& other) override {
+    events.push_back("closing");
+    if (other.gameObject()->name == "Zone" && zone) zone->SetEnabled(false);
+  }
+  void OnTriggerExit(Collider&) override { events.push_back("exit"); }
+};
+
+TEST_F(TriggerTest, ACallbackMayDisableTheColliderItIsToldAbout) {
+  auto* zone = Zone({0, 1, 0});
+  auto* cc = Character({0, 0, 0});
+  cc->gameObject()->AddComponent<ClosesTheDoor>()->zone = zone;
+  Steps(3);
+  EXPECT_EQ(events, (std::vector<std::string>{"Zone.Enter(Player)", "closing", "Zone.Exit(Player)", "exit"}));
+}
+
+}  // namespace
+}  // namespace rr::test
