@@ -8,6 +8,7 @@
 // transition's duration as a fading cross-fade (GetAnimatorTransitionInfo), which only the
 // renderer reads. Names the controller lacks are logged once per name and otherwise ignored.
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -18,6 +19,8 @@
 #include "engine/core/component.h"
 
 namespace rr {
+
+class AnimationSystem;
 
 struct AnimatorStateInfo {
   std::string name;           // empty when the layer has no state
@@ -119,6 +122,7 @@ class Animator : public Component {
     float fromTime = 0;
     float fadeElapsed = 0;
     float fadeDuration = 0;
+    std::uint32_t epoch = 0;  // moves on whenever the state is changed
   };
   struct Handler {
     Ref<Component> owner;
@@ -128,7 +132,8 @@ class Animator : public Component {
 
   void ResetToDefaults();
   void CatchUpWithController();
-  int Param(std::string_view name, AnimatorControllerParameterType type, const char* use) const;
+  int Param(std::string_view name, AnimatorControllerParameterType type, const char* use,
+            bool orTrigger = false) const;
   bool ValidLayer(int layer, const char* use) const;
   int ResolvePlayLayer(std::string_view stateName, int layer, int& stateIndex, const char* use) const;
   void EnterState(int layer, int state, float normalizedTime, float fadeSeconds);
@@ -136,7 +141,6 @@ class Animator : public Component {
   bool FireEvents(int layer, float from, float to, bool includeFrom);
   void FireEvent(const std::string& name);
   bool ConditionsHold(const AnimatorController::Transition& t) const;
-  bool ExitTimeReached(const AnimatorController::Transition& t, const LayerState& ls, float previousTime) const;
   void TakeTransitions(int layer, float previousTime);
   void Warn(std::string_view key, std::string_view message) const;
   AnimatorStateInfo InfoOf(int layer, int state, float time) const;
@@ -146,8 +150,10 @@ class Animator : public Component {
   std::vector<Value> values_;
   std::vector<LayerState> layers_;
   std::vector<Handler> handlers_;
-  std::uint64_t epoch_ = 0;  // moves on whenever a layer's state changes under an event
-  bool registered_ = false;
+  std::uint64_t bindEpoch_ = 0;  // moves on whenever the controller is (re)bound
+  AnimationSystem* system_ = nullptr;
+  bool advancing_ = false;
+  mutable bool warnedNoController_ = false;
 };
 
 }  // namespace rr

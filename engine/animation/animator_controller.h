@@ -15,10 +15,12 @@
 
 namespace rr {
 
+class Object;
+
 enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
 
 struct AnimatorControllerParameter {
-  std::string name;
+  std::string name{};
   AnimatorControllerParameterType type = AnimatorControllerParameterType::Float;
   float defaultFloat = 0;
   int defaultInt = 0;
@@ -30,23 +32,23 @@ enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 
 struct AnimatorCondition {
   AnimatorConditionMode mode = AnimatorConditionMode::If;
-  std::string parameter;
+  std::string parameter{};
   float threshold = 0;
 };
 
 // A named moment in one pass of a state; fires once per pass (each loop again).
 struct AnimationEvent {
   float normalizedTime = 0;  // 0..1 of the pass
-  std::string functionName;
+  std::string functionName{};
 };
 
 struct AnimatorState {
-  std::string name;
+  std::string name{};
   float length = 1;             // seconds of one pass at speed 1; 0 or less reads as 1 (logged)
   bool loop = false;
   float speed = 1;              // negative reads as 0
-  std::string speedParameter;   // optional float parameter that multiplies speed
-  std::vector<AnimationEvent> events;
+  std::string speedParameter{};   // optional float parameter that multiplies speed
+  std::vector<AnimationEvent> events{};
 };
 
 // Fires when every condition holds and, with an exit time, once the source state has played
@@ -54,8 +56,8 @@ struct AnimatorState {
 // neither conditions nor an exit time is refused. Triggers named in its conditions are
 // consumed when it fires.
 struct AnimatorStateTransition {
-  std::string destination;
-  std::vector<AnimatorCondition> conditions;
+  std::string destination{};
+  std::vector<AnimatorCondition> conditions{};
   bool hasExitTime = false;
   float exitTime = 1;               // normalised time of the source state
   float duration = 0;               // cross-fade, seconds
@@ -95,7 +97,7 @@ class AnimatorController {
   };
   struct Transition {
     int destination;  // state index within the layer
-    std::vector<Condition> conditions;
+    std::vector<Condition> conditions{};
     bool hasExitTime;
     float exitTime;
     float duration;
@@ -105,14 +107,14 @@ class AnimatorController {
   struct State {
     AnimatorState definition;  // events sorted by time
     int speedParameter = -1;   // index into parameters(), -1 when none
-    std::vector<Transition> transitions;
+    std::vector<Transition> transitions{};
   };
   struct Layer {
-    std::string name;
+    std::string name{};
     float defaultWeight = 0;
-    std::vector<State> states;
+    std::vector<State> states{};
     int defaultState = -1;  // -1 while the layer has no state
-    std::vector<Transition> anyState;
+    std::vector<Transition> anyState{};
   };
 
   const std::vector<AnimatorControllerParameter>& parameters() const { return parameters_; }
@@ -123,9 +125,10 @@ class AnimatorController {
   // Grows with every definition, so animators can catch up with a controller built further.
   std::uint32_t revision() const { return revision_; }
 
-  // Logs a complaint about a name once per controller; later calls stay quiet. Animators
-  // route their unknown-name warnings through here.
-  void WarnOnce(std::string_view key, std::string_view message) const;
+  // Logs a complaint once per key and controller; later calls stay quiet. Animators route
+  // their unknown-name warnings through here, so many characters sharing a controller log a
+  // bad name once.
+  void WarnOnce(std::string_view key, std::string_view message, const Object* context = nullptr) const;
 
  private:
   bool ResolveTransition(int layer, const AnimatorStateTransition& in, Transition& out, std::string_view from);

@@ -5,6 +5,7 @@
 // Effective volume = volume × one-shot scale × the mixer groups' gains × the listener's
 // volume, and 0 while muted; spatialBlend fades in distance attenuation and panning from the
 // active AudioListener.
+#include <cstddef>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -60,19 +61,24 @@ class AudioSource : public Component {
     bool oneShot = false;
   };
 
-  bool EnsureRegistered(const char* use);
-  // Adds frames of this source's sound into interleaved stereo out; then moves on.
-  void MixAndAdvance(float* out, std::size_t frames, int sampleRate, float listenerGain,
-                     float panLeft, float panRight, float distanceGain);
-  void AdvanceOnly(double seconds);
+  bool EnsureRegistered();
+  void RecordPlay(const AudioClip& played, float scale, bool oneShot);
+  AudioSystem* FindSystem() const;
   float ClampedPitch() const;
+  float BaseGain() const;  // volume, mute and mixer groups
+  // Adds frames of this source's sound into interleaved stereo out (at 44.1 kHz) and moves
+  // its voices on; gain and pans come from the listener.
+  void MixAndAdvance(float* out, std::size_t frames, float gain, float panLeft, float panRight);
+  void AdvanceOnly(double seconds);
+  bool AdvanceVoice(Voice& v, double clipSeconds, bool loops) const;
 
   Voice main_;
   bool mainPlaying_ = false;
   std::vector<Voice> oneShots_;
   bool paused_ = false;
   AudioSystem* system_ = nullptr;
-  bool warnedDisabled_ = false;
+  bool registered_ = false;
+  bool warnedInactive_ = false;
   bool warnedNullClip_ = false;
 };
 

@@ -26,17 +26,18 @@ std::optional<ClipKind> ClipKindFromName(std::string_view name);  // "click", "C
 // The envelope rises over attack, falls exponentially with the decay time constant (0: holds
 // its level), and fades out over release at the end. For loops it shapes every pulse.
 struct ClipRecipe {
-  std::string name;
+  std::string name{};
   ClipKind kind = ClipKind::Click;
   float duration = 0.05f;     // seconds; 0 or less gives an empty clip (logged); at most 30
   float frequency = 1000;     // Hz: the tone; a sweep's start; the cut-off of noise
   float endFrequency = 2000;  // Hz: a sweep's end
   float volume = 0.8f;        // peak level, 0..1
+  float noise = 0;            // 0..1: how much of the tone is replaced by noise (clicks, thumps, sweeps, loops)
   float attack = 0.001f;      // seconds
   float decay = 0.01f;        // seconds
   float release = 0.005f;     // seconds
   float pulseRate = 10;       // loops: pulses per second
-  std::vector<float> notes;   // loops: Hz of successive pulses; empty repeats frequency
+  std::vector<float> notes{};   // loops: Hz of successive pulses; empty repeats frequency
   std::uint32_t seed = 1;     // noise in clicks, noise bursts and loops
 
   // Recipes with sensible settings for each kind.
