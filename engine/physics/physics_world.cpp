@@ -197,12 +197,14 @@ void PhysicsWorld::Register(Collider& c) {
   } else {
     index = static_cast<std::int32_t>(m.proxies.size());
     m.proxies.emplace_back();
+    m.watches.emplace_back();
   }
   Proxy& p = m.proxies[static_cast<std::size_t>(index)];
   p = Proxy{};
   p.live = true;
   p.collider = &c;
   p.transform = c.transform();
+  m.watches[static_cast<std::size_t>(index)] = {p.transform, p.transform->changeCount()};
   c.proxy_ = index;
   ++m.liveProxies;
   m.dirtyProxies.push_back(index);
@@ -219,6 +221,7 @@ void PhysicsWorld::Unregister(Collider& c, bool sendExits) {
   if (p.body >= 0) m.bodies[static_cast<std::size_t>(p.body)].dirty = true;
   const bool wasCharacter = p.character;
   p = Proxy{};
+  m.watches[static_cast<std::size_t>(c.proxy_)] = {};
   m.freeProxies.push_back(c.proxy_);
   c.proxy_ = -1;
   --m.liveProxies;
@@ -299,8 +302,10 @@ void PhysicsWorld::Impl::Sync() {
   }
   const std::uint64_t all = Transform::changeCountAll();
   if (all != seenChangeAll) {
-    for (Proxy& p : proxies)
-      if (p.live && p.transform->changeCount() != p.seenChange) UpdatePose(p);
+    for (std::size_t i = 0; i < watches.size(); ++i) {
+      const PoseWatch& w = watches[i];
+      if (w.transform && w.transform->changeCount() != w.seen && !proxies[i].dirty) UpdatePose(proxies[i]);
+    }
     seenChangeAll = all;
   }
   for (std::size_t i = 0; i < bodies.size(); ++i)
@@ -330,14 +335,13 @@ void PhysicsWorld::Impl::RefreshProxy(std::int32_t index) {
     RemoveFromWorld(p);
     p.group = group;
   }
-  p.seenChange = p.transform->changeCount();
+  watches[static_cast<std::size_t>(index)].seen = p.transform->changeCount();
   p.geometry = c.worldGeometry();
   if (!p.geometry.IsValid()) {
     RemoveFromWorld(p);
     return;
   }
   RebuildShape(p);
-  (void)index;
 }
 
 void PhysicsWorld::Impl::RebuildShape(Proxy& p) {
@@ -361,7 +365,7 @@ void PhysicsWorld::Impl::RebuildShape(Proxy& p) {
 }
 
 void PhysicsWorld::Impl::UpdatePose(Proxy& p) {
-  p.seenChange = p.transform->changeCount();
+  watches[static_cast<std::size_t>(p.collider->proxy_)].seen = p.transform->changeCount();
   ColliderGeometry g = p.collider->worldGeometry();
   const bool resized = !SameSize(g, p.geometry);
   p.geometry = g;

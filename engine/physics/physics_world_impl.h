@@ -40,7 +40,6 @@ enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 struct Proxy {
   Collider* collider = nullptr;
   Transform* transform = nullptr;
-  std::uint32_t seenChange = 0;
   std::unique_ptr<btCollisionObject> object;
   std::unique_ptr<btCollisionShape> shape;
   ColliderGeometry geometry;
@@ -69,6 +68,13 @@ struct Body {
   bool inWorld = false;
   bool dirty = true;
   bool hasMovePosition = false, hasMoveRotation = false;
+};
+
+// What the pose scan reads for each proxy slot, kept apart from the proxies so a scan over
+// hundreds of colliders touches little memory.
+struct PoseWatch {
+  const Transform* transform = nullptr;  // null for a free slot
+  std::uint32_t seen = 0;                // its changeCount when the proxy last matched it
 };
 
 // A collider pair keyed by the colliders' creation order, lower first, so callbacks go out in
@@ -102,6 +108,7 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
 
   std::vector<physics_detail::Proxy> proxies;
+  std::vector<physics_detail::PoseWatch> watches;  // one per proxy slot
   std::vector<std::int32_t> freeProxies;
   std::vector<std::int32_t> dirtyProxies;
   std::vector<physics_detail::Body> bodies;
