@@ -26,6 +26,7 @@ void CapsuleCollider::SetHeight(float value) {
     WarnIfInvalid(false, "the height");
     return;
   }
+  WarnIfInvalid(value >= 0, "the height");
   height_ = value;  // shorter than the diameter makes a ball, as the header says
   MarkShapeChanged();
 }

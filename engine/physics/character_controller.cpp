@@ -24,6 +24,7 @@ void CharacterController::SetHeight(float value) {
     WarnIfInvalid(false, "the height");
     return;
   }
+  WarnIfInvalid(value >= 0, "the height");
   height_ = value;
   MarkShapeChanged();
 }

@@ -118,6 +118,7 @@ ColliderGeometry Collider::worldGeometry() const {
     case ColliderShape::Capsule: {
       const int axis = std::clamp(s.direction, 0, 2);
       g.radius = s.radius * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+      if (s.height < 0.0f) g.radius = 0.0f;  // a negative height is as invalid as a zero radius
       const float height = s.height * scale[axis];
       const float half = std::max(height * 0.5f - g.radius, 0.0f);
       Vector3 localAxis(0.0f);

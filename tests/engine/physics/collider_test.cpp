@@ -68,8 +68,10 @@ TEST_F(ColliderTest, ZeroOrNegativeSizesLeaveTheColliderOutWithOneWarning) {
   auto* capsule = Object("Thin", {0, 0, 9})->AddComponent<CapsuleCollider>();
   capsule->SetRadius(-0.5f);
   capsule->SetRadius(-1.0f);
+  auto* inverted = Object("Inverted", {0, 0, 12})->AddComponent<CapsuleCollider>();
+  inverted->SetHeight(-2.0f);
   Steps(2);
-  for (Collider* c : std::vector<Collider*>{flat, inside, dot, capsule}) {
+  for (Collider* c : std::vector<Collider*>{flat, inside, dot, capsule, inverted}) {
     SCOPED_TRACE(c->gameObject()->name);
     EXPECT_FALSE(c->worldGeometry().IsValid());
     EXPECT_EQ(c->bounds().size(), Vec3::zero);
@@ -79,6 +81,7 @@ TEST_F(ColliderTest, ZeroOrNegativeSizesLeaveTheColliderOutWithOneWarning) {
               1);
   }
   EXPECT_TRUE(Physics::OverlapSphere({0, 0, 4}, 10.0f).empty());
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0, 12}, 1.0f).empty());
   EXPECT_FALSE(Physics::Raycast({0, 0, -5}, Vec3::forward));
   EXPECT_TRUE(CollectColliderShapes(world).empty());
   // Fixed later, the collider joins in.
