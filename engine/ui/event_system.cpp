@@ -73,9 +73,10 @@ std::vector<Graphic*> EventSystem::RaycastAll(const Vector2& screenPoint) const 
   std::vector<Canvas*> sorted = Canvas::SortedCanvases();
   for (auto c = sorted.rbegin(); c != sorted.rend(); ++c) {
     if (!(*c)->receivesPointerHits) continue;
+    const Camera* cam = (*c)->eventCamera();
     std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder();
     for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-      if ((*g)->Raycast(screenPoint)) hits.push_back(*g);
+      if ((*g)->RaycastOn(**c, cam, screenPoint)) hits.push_back(*g);
   }
   return hits;
 }
@@ -84,9 +85,10 @@ GameObject* EventSystem::RaycastTop(const Vector2& screenPoint) const {
   std::vector<Canvas*> sorted = Canvas::SortedCanvases();
   for (auto c = sorted.rbegin(); c != sorted.rend(); ++c) {
     if (!(*c)->receivesPointerHits) continue;
+    const Camera* cam = (*c)->eventCamera();
     std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder();
     for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-      if ((*g)->Raycast(screenPoint)) return (*g)->gameObject();
+      if ((*g)->RaycastOn(**c, cam, screenPoint)) return (*g)->gameObject();
   }
   return nullptr;
 }

@@ -11,7 +11,7 @@ void Graphic::Awake() {
   if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
 }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return rect_.Get(*gameObject()); }
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
 
 bool Graphic::ReceivesPointerHits() const {
@@ -28,6 +28,13 @@ bool Graphic::Raycast(const Vector2& screenPoint) const {
   const Camera* cam = root->eventCamera();
   if (root->renderMode == RenderMode::WorldSpace && !cam) return false;
   return RectTransformUtility::RectangleContainsScreenPoint(*rectTransform(), screenPoint, cam);
+}
+
+bool Graphic::RaycastOn(const Canvas& root, const Camera* camera, const Vector2& screenPoint) const {
+  if (!raycastTarget || !root.receivesPointerHits) return false;
+  if (root.renderMode == RenderMode::WorldSpace && !camera) return false;
+  RectTransform* rt = rectTransform();
+  return rt && RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint, camera);
 }
 
 void Graphic::Describe(Inspector& in) const {

@@ -13,12 +13,6 @@
 namespace rr {
 
 namespace {
-// The Canvas that lays out this object itself: a root screen overlay on the same object.
-const Canvas* DrivingCanvas(const RectTransform& rt) {
-  const Canvas* c = rt.gameObject()->GetComponent<Canvas>();
-  return c && c->renderMode == RenderMode::ScreenSpaceOverlay && c->isRootCanvas() ? c : nullptr;
-}
-
 bool Finite(Vector2 v) { return IsFinite(v); }
 }  // namespace
 
@@ -37,7 +31,12 @@ void RectTransform::Awake() { Sync(); }
 
 RectTransform* RectTransform::parentRect() const {
   Transform* p = transform()->parent();
-  return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+  return p ? parentRect_.Get(*p->gameObject()) : nullptr;
+}
+
+const Canvas* RectTransform::DrivingCanvas() const {
+  const Canvas* c = ownCanvas_.Get(*gameObject());
+  return c && c->renderMode == RenderMode::ScreenSpaceOverlay && c->isRootCanvas() ? c : nullptr;
 }
 
 Canvas* RectTransform::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
@@ -61,7 +60,7 @@ Vector2 RectTransform::parentSize() const {
 Rect RectTransform::rect() const {
   Vector2 size;
   Vector2 pivot = pivot_;
-  if (const Canvas* c = DrivingCanvas(*this)) {
+  if (const Canvas* c = DrivingCanvas()) {
     float s = c->scaleFactor();
     size = {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
     pivot = {0.5f, 0.5f};
@@ -82,7 +81,7 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 void RectTransform::Sync() const {
-  if (DrivingCanvas(*this)) {
+  if (DrivingCanvas()) {
     Place();
     return;
   }
@@ -97,7 +96,7 @@ void RectTransform::Sync() const {
 
 void RectTransform::Place() const {
   Transform* t = transform();
-  if (const Canvas* c = DrivingCanvas(*this)) {
+  if (const Canvas* c = DrivingCanvas()) {
     c->DriveRoot();
     Vector3 lp = t->localPosition();
     placed_ = {lp.x, lp.y};

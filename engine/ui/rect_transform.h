@@ -13,6 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/bounds.h"
+#include "engine/ui/component_cache.h"
 
 namespace rr {
 
@@ -69,6 +70,7 @@ class RectTransform final : public Component {
 
  private:
   friend class Canvas;
+  const Canvas* DrivingCanvas() const;  // a root overlay canvas on this object, which lays it out
   void Sync() const;          // adopts Transform moves, then places the Transform
   void Place() const;         // writes the Transform local position from the layout
   Vector2 parentSize() const;
@@ -82,6 +84,8 @@ class RectTransform final : public Component {
   Vector2 sizeDelta_{100.0f, 100.0f};
   mutable Vector2 placed_{0.0f};  // the local x, y we last wrote
   mutable bool hasPlaced_ = false;
+  ComponentCache<RectTransform> parentRect_;
+  ComponentCache<Canvas> ownCanvas_;
 };
 
 }  // namespace rr
