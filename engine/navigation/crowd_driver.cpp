@@ -1,0 +1,776 @@
+#include "engine/navigation/crowd_driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_mesh_baker.h"
+
+namespace rr::nav {
+namespace {
+
+static_assert(std::is_same_v<dtPolyRef, std::uint32_t>, "polygon references are kept as 32-bit ids");
+
+constexpr int kInitialCapacity = 64;
+constexpr int kMaxPathPolys = 1024;
+constexpr int kCorridorPolys = 255;  // a crowd corridor holds 256
+constexpr int kMaxCorners = 256;
+constexpr float kMaxStep = 1.0f / 30;
+constexpr int kMaxSubSteps = 10;      // a longer frame moves agents by at most a third of a second
+constexpr float kArrived = 0.01f;
+constexpr float kCodeMoveTolerance = 1e-3f;
+constexpr float kCoordinateLimit = 1e6f;
+const float kZero[3] = {0, 0, 0};
+
+bool Reasonable(const Vector3& v) {
+  return IsFinite(v) && std::fabs(v.x) < kCoordinateLimit && std::fabs(v.y) < kCoordinateLimit &&
+         std::fabs(v.z) < kCoordinateLimit;
+}
+
+struct Tuning {
+  float speed, acceleration, angularSpeed, stoppingDistance, radius, height, baseOffset;
+};
+
+}  // namespace
+
+CrowdDriver::CrowdDriver(World& world) : world_(world), pathBuffer_(kMaxPathPolys) {}
+
+CrowdDriver::~CrowdDriver() { DestroyCrowd(); }
+
+void CrowdDriver::Warn(Agent& a, Warning kind, const char* message) const {
+  if (a.warned & kind) return;
+  a.warned |= kind;
+  Debug::LogWarning(message, a.component.get());
+}
+
+NavMeshAgent* CrowdDriver::ComponentOf(const Agent& a) const { return a.component.get(); }
+
+dtCrowdAgent* CrowdDriver::CrowdAgent(const Agent& a) const {
+  return crowd_ && a.crowd >= 0 ? crowd_->getEditableAgent(a.crowd) : nullptr;
+}
+
+static Tuning TuningOf(const NavMeshAgent& c, bool& bad) {
+  auto nonNegative = [&](float v) {
+    if (std::isfinite(v) && v >= 0) return v;
+    bad = true;
+    return 0.0f;
+  };
+  auto positive = [&](float v) {
+    if (std::isfinite(v) && v > 0) return v;
+    bad = true;
+    return 0.01f;
+  };
+  Tuning t;
+  t.speed = nonNegative(c.speed);
+  t.acceleration = nonNegative(c.acceleration);
+  t.angularSpeed = nonNegative(c.angularSpeed);
+  t.stoppingDistance = nonNegative(c.stoppingDistance);
+  t.radius = positive(c.radius);
+  t.height = positive(c.height);
+  t.baseOffset = std::isfinite(c.baseOffset) ? c.baseOffset : (bad = true, 0.0f);
+  return t;
+}
+
+// --- the crowd --------------------------------------------------------------------------------
+
+void CrowdDriver::CreateCrowd(int capacity, float maxRadius) {
+  crowd_ = dtAllocCrowd();
+  if (!crowd_ || !crowd_->init(capacity, maxRadius, mesh_->navMesh)) {
+    dtFreeCrowd(crowd_);
+    crowd_ = nullptr;
+    Debug::LogError("Could not set up the navigation crowd (out of memory?)");
+    return;
+  }
+  capacity_ = capacity;
+  maxRadius_ = maxRadius;
+  crowdToSlot_.assign(capacity, -1);
+  activeCount_ = 0;
+  // Five directions on two rings, refined twice: smooth enough for a crowd, cheap enough for
+  // a few hundred agents a frame.
+  dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
+  avoid.velBias = 0.5f;
+  avoid.adaptiveDivs = 5;
+  avoid.adaptiveRings = 2;
+  avoid.adaptiveDepth = 2;
+  crowd_->setObstacleAvoidanceParams(0, &avoid);
+  if (filterMasks_.empty()) filterMasks_.push_back(NavMesh::AllAreas);
+  for (std::size_t i = 0; i < filterMasks_.size(); ++i)
+    *crowd_->getEditableFilter(static_cast<int>(i)) = FilterFor(filterMasks_[i]);
+}
+
+void CrowdDriver::DestroyCrowd() {
+  dtFreeCrowd(crowd_);
+  crowd_ = nullptr;
+  for (Agent& a : agents_) a.crowd = -1;
+  crowdToSlot_.clear();
+  activeCount_ = 0;
+}
+
+void CrowdDriver::RebuildCrowd(int capacity, float maxRadius) {
+  struct Saved {
+    int slot;
+    Vector3 position, velocity;
+    dtPolyRef ref;
+  };
+  std::vector<Saved> saved;
+  for (int slot = 0; slot < static_cast<int>(agents_.size()); ++slot)
+    if (dtCrowdAgent* ag = CrowdAgent(agents_[slot]))
+      saved.push_back({slot, ToVector(ag->npos), ToVector(ag->vel), ag->corridor.getFirstPoly()});
+  DestroyCrowd();
+  CreateCrowd(capacity, maxRadius);
+  for (const Saved& s : saved) {
+    Agent& a = agents_[s.slot];
+    if (!crowd_ || !AddToCrowd(s.slot, s.position, s.ref)) {
+      a.hasDestination = false;
+      a.status = NavMeshPathStatus::PathInvalid;
+      continue;
+    }
+    dtVcopy(CrowdAgent(a)->vel, Ptr(s.velocity));
+    if (a.hasDestination) PlanPath(s.slot);
+  }
+}
+
+int CrowdDriver::FilterIndex(Agent& a, int areaMask) {
+  for (std::size_t i = 0; i < filterMasks_.size(); ++i)
+    if (filterMasks_[i] == areaMask) return static_cast<int>(i);
+  if (filterMasks_.size() < static_cast<std::size_t>(DT_CROWD_MAX_QUERY_FILTER_TYPE)) {
+    filterMasks_.push_back(areaMask);
+    int index = static_cast<int>(filterMasks_.size()) - 1;
+    if (crowd_) *crowd_->getEditableFilter(index) = FilterFor(areaMask);
+    return index;
+  }
+  Warn(a, kWarnFilters, "More than 16 different NavMeshAgent area masks; this agent steers over all areas");
+  return 0;
+}
+
+// --- placement --------------------------------------------------------------------------------
+
+bool CrowdDriver::FindNearest(const Vector3& point, const Vector3& halfExtents, int areaMask, std::uint32_t& ref,
+                              Vector3& nearest) const {
+  ref = 0;
+  if (!mesh_ || !Reasonable(point)) return false;
+  dtQueryFilter filter = FilterFor(areaMask);
+  dtPolyRef found = 0;
+  float p[3];
+  mesh_->query->findNearestPoly(Ptr(point), Ptr(halfExtents), &filter, &found, p);
+  if (!found) return false;
+  ref = found;
+  nearest = ToVector(p);
+  return true;
+}
+
+// How far from its transform an agent may be put on the mesh.
+Vector3 CrowdDriver::PlacementExtents(const NavMeshAgent& c) const {
+  float across = std::max(std::isfinite(c.radius) ? c.radius * 2 : 0.0f, 1.0f);
+  float up = std::max(std::isfinite(c.height) ? c.height : 0.0f, 1.0f);
+  return {across, up, across};
+}
+
+// How far from the mesh a destination may be and still count as on it.
+Vector3 CrowdDriver::DestinationExtents(const NavMeshAgent& c) const {
+  float up = std::max(std::isfinite(c.height) ? c.height : 0.0f, 2.0f);
+  return {2.0f, up, 2.0f};
+}
+
+void CrowdDriver::PlaceCrowdAgent(dtCrowdAgent& ag, const Vector3& meshPoint, std::uint32_t ref) {
+  ag.corridor.reset(ref, Ptr(meshPoint));
+  ag.boundary.reset();
+  dtVcopy(ag.npos, Ptr(meshPoint));
+  dtVset(ag.dvel, 0, 0, 0);
+  dtVset(ag.nvel, 0, 0, 0);
+  dtVset(ag.vel, 0, 0, 0);
+  ag.desiredSpeed = 0;
+  ag.nneis = 0;
+  ag.ncorners = 0;
+  ag.topologyOptTime = 0;
+  ag.targetReplanTime = 0;
+  ag.state = DT_CROWDAGENT_STATE_WALKING;
+  ++epoch_;
+}
+
+bool CrowdDriver::AddToCrowd(int slot, const Vector3& meshPoint, std::uint32_t ref) {
+  Agent& a = agents_[slot];
+  NavMeshAgent* c = ComponentOf(a);
+  if (!c || !mesh_) return false;
+  bool bad = false;
+  Tuning t = TuningOf(*c, bad);
+  if (!crowd_ || t.radius > maxRadius_ || activeCount_ >= capacity_) {
+    int capacity = std::max(kInitialCapacity, capacity_);
+    while (capacity <= activeCount_) capacity *= 2;
+    float radius = std::max({maxRadius_, t.radius, mesh_->settings.agentRadius});
+    RebuildCrowd(capacity, radius);
+    if (!crowd_) return false;
+  }
+  dtCrowdAgentParams params;
+  MakeParams(a, *c, 0, params);
+  int index = crowd_->addAgent(Ptr(meshPoint), &params);
+  if (index < 0) return false;
+  PlaceCrowdAgent(*crowd_->getEditableAgent(index), meshPoint, ref);
+  crowd_->requestMoveVelocity(index, kZero);
+  a.crowd = index;
+  crowdToSlot_[index] = slot;
+  ++activeCount_;
+  return true;
+}
+
+bool CrowdDriver::TryPlace(int slot, const Vector3& transformPosition) {
+  Agent& a = agents_[slot];
+  NavMeshAgent* c = ComponentOf(a);
+  a.lastPlacementTry = transformPosition;
+  if (!c || !mesh_) return false;
+  if (!Reasonable(transformPosition)) {
+    Warn(a, kWarnNotANumber, "NavMeshAgent's position is not a number; it stays off the navigation mesh");
+    return false;
+  }
+  bool bad = false;
+  Tuning t = TuningOf(*c, bad);
+  std::uint32_t ref;
+  Vector3 nearest;
+  if (!FindNearest(transformPosition - Vector3(0, t.baseOffset, 0), PlacementExtents(*c), c->areaMask, ref,
+                   nearest)) {
+    Warn(a, kWarnPlacement, "NavMeshAgent is not close enough to the navigation mesh to be placed on it");
+    return false;
+  }
+  if (!AddToCrowd(slot, nearest, ref)) return false;
+  a.lastWritten = transformPosition;
+  return true;
+}
+
+void CrowdDriver::TakeOffMesh(int slot) {
+  Agent& a = agents_[slot];
+  if (crowd_ && a.crowd >= 0) {
+    crowd_->removeAgent(a.crowd);
+    crowdToSlot_[a.crowd] = -1;
+    --activeCount_;
+  }
+  a.crowd = -1;
+  a.hasDestination = false;
+  a.status = NavMeshPathStatus::PathInvalid;
+  a.truncated = false;
+  if (NavMeshAgent* c = ComponentOf(a)) a.lastPlacementTry = c->transform()->position();
+  ++epoch_;
+}
+
+// The transform was moved by code: the agent goes to the mesh point nearest it.
+void CrowdDriver::FollowCodeMove(int slot) {
+  Agent& a = agents_[slot];
+  NavMeshAgent* c = ComponentOf(a);
+  Vector3 position = c->transform()->position();
+  if (!Reasonable(position)) {
+    Warn(a, kWarnNotANumber, "NavMeshAgent's position was set to a value that is not a number; it left the mesh");
+    TakeOffMesh(slot);
+    return;
+  }
+  bool bad = false;
+  Tuning t = TuningOf(*c, bad);
+  std::uint32_t ref;
+  Vector3 nearest;
+  if (!FindNearest(position - Vector3(0, t.baseOffset, 0), PlacementExtents(*c), c->areaMask, ref, nearest)) {
+    Warn(a, kWarnPlacement, "NavMeshAgent was moved off the navigation mesh");
+    TakeOffMesh(slot);
+    return;
+  }
+  PlaceCrowdAgent(*CrowdAgent(a), nearest, ref);
+  a.lastWritten = position;
+  if (a.hasDestination)
+    PlanPath(slot);
+  else
+    StopMoving(slot);
+}
+
+// --- paths ------------------------------------------------------------------------------------
+
+bool CrowdDriver::PlanPath(int slot) {
+  Agent& a = agents_[slot];
+  dtCrowdAgent* ag = CrowdAgent(a);
+  NavMeshAgent* c = ComponentOf(a);
+  if (!ag || !c) return false;
+  dtQueryFilter filter = FilterFor(c->areaMask);
+  dtNavMeshQuery* q = mesh_->query;
+  ++epoch_;
+  if (!q->isValidPolyRef(a.destinationRef, &filter)) {
+    // The polygon under the destination was rebuilt by a carve; find the mesh there again.
+    std::uint32_t ref;
+    Vector3 nearest;
+    if (!FindNearest(a.destination, DestinationExtents(*c), c->areaMask, ref, nearest)) {
+      a.status = NavMeshPathStatus::PathInvalid;
+      StopMoving(slot);
+      return false;
+    }
+    a.destinationRef = ref;
+    a.destination = nearest;
+  }
+  int count = 0;
+  dtStatus status = q->findPath(ag->corridor.getFirstPoly(), a.destinationRef, ag->npos, Ptr(a.destination),
+                                &filter, pathBuffer_.data(), &count, kMaxPathPolys);
+  if (dtStatusFailed(status) || count == 0) {
+    a.status = NavMeshPathStatus::PathInvalid;
+    StopMoving(slot);
+    return false;
+  }
+  const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || pathBuffer_[count - 1] != a.destinationRef;
+  const int kept = std::min(count, kCorridorPolys);
+  a.truncated = count > kept;
+  Vector3 end = a.destination;
+  if (partial || a.truncated) q->closestPointOnPoly(pathBuffer_[kept - 1], Ptr(a.destination), Ptr(end), nullptr);
+  ag->corridor.setCorridor(Ptr(end), pathBuffer_.data(), kept);
+  ag->boundary.reset();
+  // The crowd re-plans a corridor that ends short of its target once it nears the end; that
+  // is how a long path continues, and (with autoRepath) how a blocked one retries.
+  if (partial && !a.truncated && !c->autoRepath) {
+    ag->targetRef = pathBuffer_[kept - 1];
+    dtVcopy(ag->targetPos, Ptr(end));
+  } else {
+    ag->targetRef = a.destinationRef;
+    dtVcopy(ag->targetPos, Ptr(a.destination));
+  }
+  ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+  ag->targetPathqRef = DT_PATHQ_INVALID;
+  ag->targetReplan = false;
+  ag->targetReplanTime = 0;
+  ag->partial = partial;
+  a.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  return true;
+}
+
+// Without autoRepath a path broken by a mesh change is walked up to the break.
+void CrowdDriver::StopAtBreak(int slot) {
+  Agent& a = agents_[slot];
+  dtCrowdAgent* ag = CrowdAgent(a);
+  NavMeshAgent* c = ComponentOf(a);
+  dtQueryFilter filter = FilterFor(c->areaMask);
+  ag->corridor.trimInvalidPath(ag->corridor.getFirstPoly(), ag->npos, mesh_->query, &filter);
+  ag->targetRef = ag->corridor.getLastPoly();
+  dtVcopy(ag->targetPos, ag->corridor.getTarget());
+  ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+  ag->targetPathqRef = DT_PATHQ_INVALID;
+  ag->targetReplan = false;
+  ag->targetReplanTime = 0;
+  a.status = NavMeshPathStatus::PathPartial;
+  a.truncated = false;
+  ++epoch_;
+}
+
+// Brakes to a stand (the crowd keeps avoiding and separating it).
+void CrowdDriver::StopMoving(int slot) {
+  Agent& a = agents_[slot];
+  if (crowd_ && a.crowd >= 0) crowd_->requestMoveVelocity(a.crowd, kZero);
+  ++epoch_;
+}
+
+void CrowdDriver::RepairAfterMeshChange(int slot) {
+  Agent& a = agents_[slot];
+  dtCrowdAgent* ag = CrowdAgent(a);
+  NavMeshAgent* c = ComponentOf(a);
+  dtQueryFilter filter = FilterFor(c->areaMask);
+  dtNavMeshQuery* q = mesh_->query;
+  bool replan = false;
+  if (!q->isValidPolyRef(ag->corridor.getFirstPoly(), &filter)) {
+    std::uint32_t ref;
+    Vector3 nearest;
+    if (!FindNearest(ToVector(ag->npos), PlacementExtents(*c), c->areaMask, ref, nearest)) {
+      Warn(a, kWarnPlacement, "The navigation mesh under a NavMeshAgent was carved away; it left the mesh");
+      TakeOffMesh(slot);
+      return;
+    }
+    PlaceCrowdAgent(*ag, nearest, ref);
+    replan = true;
+  }
+  if (!a.hasDestination) return;
+  if (!replan) {
+    const dtPolyRef* path = ag->corridor.getPath();
+    const int count = ag->corridor.getPathCount();
+    for (int i = 0; i < count && !replan; ++i) replan = !q->isValidPolyRef(path[i], &filter);
+    replan = replan || !q->isValidPolyRef(a.destinationRef, &filter);
+    // A change elsewhere may have opened the way to a destination not reached before.
+    replan = replan || (c->autoRepath && a.status != NavMeshPathStatus::PathComplete);
+  }
+  if (!replan) return;
+  if (c->autoRepath)
+    PlanPath(slot);
+  else
+    StopAtBreak(slot);
+}
+
+// Whatever made the crowd re-plan by itself this update is planned here, in full.
+void CrowdDriver::TakeOverReplans(int slot) {
+  Agent& a = agents_[slot];
+  dtCrowdAgent* ag = CrowdAgent(a);
+  NavMeshAgent* c = ComponentOf(a);
+  if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
+    std::uint32_t ref;
+    Vector3 nearest;
+    if (!FindNearest(ToVector(ag->npos), PlacementExtents(*c), c->areaMask, ref, nearest)) {
+      Warn(a, kWarnPlacement, "NavMeshAgent lost the navigation mesh under it");
+      TakeOffMesh(slot);
+      return;
+    }
+    PlaceCrowdAgent(*ag, nearest, ref);
+    if (a.hasDestination)
+      PlanPath(slot);
+    else
+      StopMoving(slot);
+    return;
+  }
+  if (!a.hasDestination) {
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY) StopMoving(slot);
+    return;
+  }
+  switch (ag->targetState) {
+    case DT_CROWDAGENT_TARGET_NONE:
+    case DT_CROWDAGENT_TARGET_FAILED:
+    case DT_CROWDAGENT_TARGET_REQUESTING:
+    case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+    case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+      if (c->autoRepath || a.truncated)
+        PlanPath(slot);
+      else
+        StopAtBreak(slot);
+      break;
+    default:
+      break;
+  }
+}
+
+float CrowdDriver::ExactRemaining(const Agent& a) const {
+  if (a.remainingEpoch == epoch_) return a.remaining;
+  const dtCrowdAgent* ag = CrowdAgent(a);
+  float total = 0;
+  if (ag) {
+    const float* target = ag->corridor.getTarget();
+    Vector3 previous = ToVector(ag->npos);
+    cornerBuffer_.resize(kMaxCorners * 3);
+    int count = 0;
+    mesh_->query->findStraightPath(ag->npos, target, ag->corridor.getPath(), ag->corridor.getPathCount(),
+                                   cornerBuffer_.data(), nullptr, nullptr, &count, kMaxCorners, 0);
+    for (int i = 0; i < count; ++i) {
+      Vector3 p = ToVector(&cornerBuffer_[i * 3]);
+      total += Distance(previous, p);
+      previous = p;
+    }
+    if (count == 0 || count == kMaxCorners) total += Distance(previous, ToVector(target));
+    if (a.truncated) total += Distance(ToVector(target), a.destination);
+  }
+  a.remaining = total;
+  a.remainingEpoch = epoch_;
+  return total;
+}
+
+// Top speed for this step: 0 while stopped, arrived or without a path; otherwise low enough
+// near the end to brake to a stand at the stopping distance.
+float CrowdDriver::BrakingSpeed(const Agent& a, const NavMeshAgent& c, float speed, float acceleration,
+                                float stoppingDistance) const {
+  if (!a.hasDestination || c.isStopped || a.status == NavMeshPathStatus::PathInvalid) return 0;
+  const dtCrowdAgent* ag = CrowdAgent(a);
+  Vector3 target = ToVector(ag->corridor.getTarget());
+  float reach = Distance(ToVector(ag->npos), target) + (a.truncated ? Distance(target, a.destination) : 0.0f);
+  float brake = acceleration > 0 ? speed * speed / (2 * acceleration) : 0.0f;
+  if (reach > stoppingDistance + brake + 0.1f) return speed;  // a straight line is never longer than the path
+  float left = ExactRemaining(a) - stoppingDistance;
+  if (left <= kArrived) return 0;
+  return acceleration > 0 ? std::min(speed, std::sqrt(2 * acceleration * left)) : speed;
+}
+
+void CrowdDriver::MakeParams(Agent& a, const NavMeshAgent& c, float maxSpeed, dtCrowdAgentParams& p) {
+  bool bad = false;
+  Tuning t = TuningOf(c, bad);
+  if (bad) Warn(a, kWarnTuning, "NavMeshAgent has a negative or non-finite speed, acceleration, size or offset");
+  p = dtCrowdAgentParams{};
+  p.radius = std::min(t.radius, maxRadius_ > 0 ? maxRadius_ : t.radius);
+  p.height = t.height;
+  p.maxAcceleration = t.acceleration;
+  p.maxSpeed = maxSpeed;
+  p.collisionQueryRange = p.radius * 12;
+  p.pathOptimizationRange = p.radius * 30;
+  p.separationWeight = 2;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  p.obstacleAvoidanceType = 0;
+  p.queryFilterType = static_cast<unsigned char>(FilterIndex(a, c.areaMask));
+  p.userData = nullptr;
+}
+
+void CrowdDriver::ApplyParameters(int slot) {
+  Agent& a = agents_[slot];
+  NavMeshAgent* c = ComponentOf(a);
+  bool bad = false;
+  Tuning t = TuningOf(*c, bad);
+  dtCrowdAgentParams p;
+  MakeParams(a, *c, BrakingSpeed(a, *c, t.speed, t.acceleration, t.stoppingDistance), p);
+  crowd_->updateAgentParameters(a.crowd, &p);
+}
+
+void CrowdDriver::WriteBack(int slot, float simulated) {
+  Agent& a = agents_[slot];
+  dtCrowdAgent* ag = CrowdAgent(a);
+  NavMeshAgent* c = ComponentOf(a);
+  bool bad = false;
+  Tuning t = TuningOf(*c, bad);
+
+  // Pushes between agents come on top of the steering; never let the sum beat the top speed.
+  const float limit = t.speed * simulated;
+  Vector3 moved = ToVector(ag->npos) - a.frameStart;
+  float distance = Magnitude(moved);
+  if (distance > limit + 1e-5f) {
+    dtQueryFilter filter = FilterFor(c->areaMask);
+    Vector3 allowed = a.frameStart + moved * (limit / distance);
+    ag->corridor.movePosition(Ptr(allowed), mesh_->query, &filter);
+    dtVcopy(ag->npos, ag->corridor.getPos());
+    if (Distance(ToVector(ag->npos), a.frameStart) > limit + 1e-4f) {
+      ag->corridor.reset(a.frameStartRef, Ptr(a.frameStart));
+      dtVcopy(ag->npos, Ptr(a.frameStart));
+      if (a.hasDestination) PlanPath(slot);
+    }
+  }
+
+  Transform* transform = c->transform();
+  Vector3 position = ToVector(ag->npos) + Vector3(0, t.baseOffset, 0);
+  if (!IsFinite(position)) {
+    Warn(a, kWarnNotANumber, "NavMeshAgent's position became a value that is not a number; it left the mesh");
+    TakeOffMesh(slot);
+    return;
+  }
+  if (transform->position() != position) transform->SetPosition(position);
+  a.lastWritten = transform->position();
+
+  if (c->updateRotation) {
+    Vector3 heading(ag->vel[0], 0, ag->vel[2]);
+    if (SqrMagnitude(heading) > 1e-4f) {
+      Quaternion current = transform->rotation();
+      Quaternion turned = RotateTowards(current, LookRotation(heading), t.angularSpeed * simulated);
+      if (Angle(current, turned) > 1e-3f) transform->SetRotation(turned);
+    }
+  }
+}
+
+// --- the frame --------------------------------------------------------------------------------
+
+void CrowdDriver::AttachMesh(BakedNavMesh* mesh) {
+  DestroyCrowd();
+  mesh_ = mesh;
+  ++epoch_;
+  if (!mesh_) {
+    for (Agent& a : agents_) {
+      a.hasDestination = false;
+      a.status = NavMeshPathStatus::PathInvalid;
+    }
+    return;
+  }
+  int used = 0;
+  float radius = mesh_->settings.agentRadius;
+  for (Agent& a : agents_)
+    if (a.used) {
+      ++used;
+      if (NavMeshAgent* c = ComponentOf(a))
+        if (std::isfinite(c->radius)) radius = std::max(radius, c->radius);
+    }
+  int capacity = kInitialCapacity;
+  while (capacity < used) capacity *= 2;
+  CreateCrowd(capacity, std::max(radius, 0.01f));
+  if (!crowd_) return;
+  // Polygon ids of the old mesh mean nothing now: place everyone again from where they stand.
+  for (int slot = 0; slot < static_cast<int>(agents_.size()); ++slot) {
+    Agent& a = agents_[slot];
+    NavMeshAgent* c = ComponentOf(a);
+    if (!a.used || !c) continue;
+    const bool had = a.hasDestination;
+    const Vector3 destination = a.destination;
+    a.hasDestination = false;
+    a.status = NavMeshPathStatus::PathInvalid;
+    if (!TryPlace(slot, c->transform()->position()) || !had) continue;
+    std::uint32_t ref;
+    Vector3 nearest;
+    if (FindNearest(destination, DestinationExtents(*c), c->areaMask, ref, nearest)) {
+      a.hasDestination = true;
+      a.destination = nearest;
+      a.destinationRef = ref;
+      PlanPath(slot);
+    }
+  }
+}
+
+void CrowdDriver::Step(float deltaTime) {
+  if (!mesh_ || !crowd_) return;
+  ++epoch_;
+  const int count = static_cast<int>(agents_.size());
+  for (int slot = 0; slot < count; ++slot) {
+    Agent& a = agents_[slot];
+    if (!a.used) continue;
+    NavMeshAgent* c = ComponentOf(a);
+    if (!c) {
+      Remove(slot);
+      continue;
+    }
+    Vector3 position = c->transform()->position();
+    if (a.crowd < 0) {
+      if (!(position == a.lastPlacementTry)) TryPlace(slot, position);
+      continue;
+    }
+    bool bad = false;
+    if (TuningOf(*c, bad).radius > maxRadius_) RebuildCrowd(capacity_, TuningOf(*c, bad).radius);
+    if (!crowd_) return;
+    if (!IsFinite(position) || Distance(position, a.lastWritten) > kCodeMoveTolerance) FollowCodeMove(slot);
+    if (a.crowd >= 0 && meshChanged_) RepairAfterMeshChange(slot);
+  }
+  meshChanged_ = false;
+  if (!(deltaTime > 0) || !std::isfinite(deltaTime)) return;
+
+  const float simulated = std::min(deltaTime, kMaxStep * kMaxSubSteps);
+  const int steps = std::max(1, static_cast<int>(std::ceil(simulated / kMaxStep - 1e-4f)));
+  const float step = simulated / steps;
+  for (Agent& a : agents_)
+    if (dtCrowdAgent* ag = CrowdAgent(a)) {
+      a.frameStart = ToVector(ag->npos);
+      a.frameStartRef = ag->corridor.getFirstPoly();
+    }
+  for (int s = 0; s < steps; ++s) {
+    for (int slot = 0; slot < count; ++slot)
+      if (agents_[slot].used && agents_[slot].crowd >= 0) ApplyParameters(slot);
+    crowd_->update(step, nullptr);
+    ++epoch_;
+    for (int slot = 0; slot < count; ++slot)
+      if (agents_[slot].used && agents_[slot].crowd >= 0) TakeOverReplans(slot);
+  }
+  for (int slot = 0; slot < count; ++slot)
+    if (agents_[slot].used && agents_[slot].crowd >= 0) WriteBack(slot, simulated);
+  ++epoch_;
+}
+
+// --- what the component asks ------------------------------------------------------------------
+
+int CrowdDriver::Add(NavMeshAgent& agent) {
+  int slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<int>(agents_.size());
+    agents_.emplace_back();
+  }
+  Agent& a = agents_[slot];
+  a = Agent{};
+  a.component = &agent;
+  a.used = true;
+  if (mesh_) TryPlace(slot, agent.transform()->position());
+  return slot;
+}
+
+void CrowdDriver::Remove(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(agents_.size()) || !agents_[slot].used) return;
+  Agent& a = agents_[slot];
+  if (crowd_ && a.crowd >= 0) {
+    crowd_->removeAgent(a.crowd);
+    crowdToSlot_[a.crowd] = -1;
+    --activeCount_;
+  }
+  a = Agent{};
+  free_.push_back(slot);
+}
+
+bool CrowdDriver::SetDestination(int slot, const Vector3& target) {
+  Agent& a = agents_[slot];
+  NavMeshAgent* c = ComponentOf(a);
+  if (!c) return false;
+  if (!Reasonable(target)) {
+    Warn(a, kWarnNotANumber, "NavMeshAgent.SetDestination was given a position that is not a number");
+    return false;
+  }
+  Vector3 position = c->transform()->position();
+  if (a.crowd < 0 && mesh_ && !(position == a.lastPlacementTry)) TryPlace(slot, position);
+  if (a.crowd < 0) {
+    Warn(a, kWarnNotOnMesh, "NavMeshAgent.SetDestination needs the agent on the navigation mesh");
+    return false;
+  }
+  if (!IsFinite(position) || Distance(position, a.lastWritten) > kCodeMoveTolerance) {
+    FollowCodeMove(slot);
+    if (a.crowd < 0) return false;
+  }
+  std::uint32_t ref;
+  Vector3 nearest;
+  if (!FindNearest(target, DestinationExtents(*c), c->areaMask, ref, nearest)) {
+    Warn(a, kWarnDestination, "NavMeshAgent.SetDestination: the destination is not near the navigation mesh");
+    return false;
+  }
+  a.hasDestination = true;
+  a.destination = nearest;
+  a.destinationRef = ref;
+  PlanPath(slot);
+  return true;
+}
+
+Vector3 CrowdDriver::Destination(int slot) const {
+  const Agent& a = agents_[slot];
+  if (a.hasDestination) return a.destination;
+  const NavMeshAgent* c = ComponentOf(a);
+  return c ? c->transform()->position() : Vector3(0.0f);
+}
+
+float CrowdDriver::RemainingDistance(int slot) const {
+  const Agent& a = agents_[slot];
+  if (!a.hasDestination || a.crowd < 0) return 0;
+  if (a.status == NavMeshPathStatus::PathInvalid) return Mathf::Infinity;
+  return ExactRemaining(a);
+}
+
+bool CrowdDriver::HasPath(int slot) const {
+  const Agent& a = agents_[slot];
+  return a.crowd >= 0 && a.hasDestination && a.status != NavMeshPathStatus::PathInvalid;
+}
+
+NavMeshPathStatus CrowdDriver::PathStatus(int slot) const {
+  const Agent& a = agents_[slot];
+  return a.crowd >= 0 && a.hasDestination ? a.status : NavMeshPathStatus::PathInvalid;
+}
+
+Vector3 CrowdDriver::Velocity(int slot) const {
+  const dtCrowdAgent* ag = CrowdAgent(agents_[slot]);
+  return ag ? ToVector(ag->vel) : Vector3(0.0f);
+}
+
+bool CrowdDriver::IsOnNavMesh(int slot) const { return agents_[slot].crowd >= 0; }
+
+void CrowdDriver::ResetPath(int slot) {
+  Agent& a = agents_[slot];
+  a.hasDestination = false;
+  a.status = NavMeshPathStatus::PathInvalid;
+  a.truncated = false;
+  StopMoving(slot);
+}
+
+bool CrowdDriver::Warp(int slot, const Vector3& position) {
+  Agent& a = agents_[slot];
+  NavMeshAgent* c = ComponentOf(a);
+  if (!c) return false;
+  if (!Reasonable(position)) {
+    Warn(a, kWarnNotANumber, "NavMeshAgent.Warp was given a position that is not a number");
+    return false;
+  }
+  bool bad = false;
+  Tuning t = TuningOf(*c, bad);
+  std::uint32_t ref;
+  Vector3 nearest;
+  if (!FindNearest(position - Vector3(0, t.baseOffset, 0), PlacementExtents(*c), c->areaMask, ref, nearest)) {
+    Warn(a, kWarnWarp, "NavMeshAgent.Warp: the position is not near the navigation mesh");
+    return false;
+  }
+  if (a.crowd < 0) {
+    if (!AddToCrowd(slot, nearest, ref)) return false;
+  } else {
+    PlaceCrowdAgent(*CrowdAgent(a), nearest, ref);
+  }
+  ResetPath(slot);
+  Transform* transform = c->transform();
+  transform->SetPosition(nearest + Vector3(0, t.baseOffset, 0));
+  a.lastWritten = transform->position();
+  a.lastPlacementTry = a.lastWritten;
+  return true;
+}
+
+}  // namespace rr::nav

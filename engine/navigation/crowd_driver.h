@@ -1,0 +1,119 @@
+#pragma once
+// Internal to engine/navigation: NavMeshAgents on a DetourCrowd. Paths are planned here, in
+// full and at once, and handed to the crowd's corridors; the crowd steers, avoids and moves.
+// Whenever the crowd would re-plan on its own (asynchronously), the driver re-plans instead.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/math/vector.h"
+#include "engine/navigation/nav_mesh_path.h"
+
+class dtCrowd;
+struct dtCrowdAgent;
+struct dtCrowdAgentParams;
+
+namespace rr {
+class NavMeshAgent;
+class World;
+}
+
+namespace rr::nav {
+
+class BakedNavMesh;
+
+class CrowdDriver {
+ public:
+  explicit CrowdDriver(World& world);
+  ~CrowdDriver();
+  CrowdDriver(const CrowdDriver&) = delete;
+  CrowdDriver& operator=(const CrowdDriver&) = delete;
+
+  // A new mesh (or none): agents are placed on it again and keep their destinations.
+  void AttachMesh(BakedNavMesh* mesh);
+  // Carving rebuilt tiles: paths through them are repaired before the next move.
+  void MarkMeshChanged() { meshChanged_ = true; }
+  // One frame: placement of moved agents, path repair, crowd update, transform write-back.
+  void Step(float deltaTime);
+
+  int Add(NavMeshAgent& agent);
+  void Remove(int slot);
+  bool SetDestination(int slot, const Vector3& target);
+  Vector3 Destination(int slot) const;
+  float RemainingDistance(int slot) const;
+  bool HasPath(int slot) const;
+  NavMeshPathStatus PathStatus(int slot) const;
+  Vector3 Velocity(int slot) const;
+  bool IsOnNavMesh(int slot) const;
+  void ResetPath(int slot);
+  bool Warp(int slot, const Vector3& position);
+
+ private:
+  struct Agent {
+    Ref<NavMeshAgent> component;
+    bool used = false;
+    int crowd = -1;               // index in the crowd while on the mesh
+    bool hasDestination = false;
+    Vector3 destination{0.0f};    // on the mesh
+    std::uint32_t destinationRef = 0;
+    NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
+    bool truncated = false;       // the path is longer than a corridor holds; more is planned near its end
+    Vector3 lastWritten{0.0f};    // the transform position the driver left; anything else is a move by code
+    Vector3 lastPlacementTry{Mathf::Infinity};
+    Vector3 frameStart{0.0f};     // where this frame's move began, to cap it
+    std::uint32_t frameStartRef = 0;
+    std::uint8_t warned = 0;      // kinds of bad input already logged
+    mutable std::uint64_t remainingEpoch = 0;
+    mutable float remaining = 0;
+  };
+  enum Warning : std::uint8_t {
+    kWarnPlacement = 1, kWarnDestination = 2, kWarnNotOnMesh = 4, kWarnNotANumber = 8, kWarnTuning = 16,
+    kWarnWarp = 32, kWarnFilters = 64,
+  };
+
+  void Warn(Agent& a, Warning kind, const char* message) const;
+  NavMeshAgent* ComponentOf(const Agent& a) const;
+  dtCrowdAgent* CrowdAgent(const Agent& a) const;
+  void CreateCrowd(int capacity, float maxRadius);
+  void DestroyCrowd();
+  // A bigger crowd (more agents, or a wider agent): everyone moves over with their paths.
+  void RebuildCrowd(int capacity, float maxRadius);
+  int FilterIndex(Agent& a, int areaMask);
+  bool FindNearest(const Vector3& point, const Vector3& halfExtents, int areaMask, std::uint32_t& ref,
+                   Vector3& nearest) const;
+  Vector3 PlacementExtents(const NavMeshAgent& c) const;
+  Vector3 DestinationExtents(const NavMeshAgent& c) const;
+  void PlaceCrowdAgent(dtCrowdAgent& ag, const Vector3& meshPoint, std::uint32_t ref);
+  bool AddToCrowd(int slot, const Vector3& meshPoint, std::uint32_t ref);
+  bool TryPlace(int slot, const Vector3& transformPosition);
+  void TakeOffMesh(int slot);
+  void FollowCodeMove(int slot);
+  bool PlanPath(int slot);
+  void StopAtBreak(int slot);
+  void StopMoving(int slot);
+  void RepairAfterMeshChange(int slot);
+  void TakeOverReplans(int slot);
+  float ExactRemaining(const Agent& a) const;
+  float BrakingSpeed(const Agent& a, const NavMeshAgent& c, float speed, float acceleration,
+                     float stoppingDistance) const;
+  void MakeParams(Agent& a, const NavMeshAgent& c, float maxSpeed, dtCrowdAgentParams& params);
+  void ApplyParameters(int slot);
+  void WriteBack(int slot, float simulated);
+
+  World& world_;
+  BakedNavMesh* mesh_ = nullptr;
+  dtCrowd* crowd_ = nullptr;
+  int capacity_ = 0;
+  int activeCount_ = 0;
+  float maxRadius_ = 0;
+  std::vector<Agent> agents_;
+  std::vector<int> free_;
+  std::vector<int> crowdToSlot_;
+  std::vector<int> filterMasks_;  // crowd filter i lets through filterMasks_[i]
+  std::vector<std::uint32_t> pathBuffer_;
+  mutable std::vector<float> cornerBuffer_;
+  mutable std::uint64_t epoch_ = 1;  // bumped by every move and path change; keys the remaining-distance cache
+  bool meshChanged_ = false;
+};
+
+}  // namespace rr::nav

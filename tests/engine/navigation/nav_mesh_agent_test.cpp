@@ -1,0 +1,271 @@
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "tests/engine/navigation/nav_test_scene.h"
+
+namespace rr {
+namespace {
+
+class NavMeshAgentTest : public NavScene {
+ protected:
+  // A floor with a wall along z from -9 to 5 between the agent's start and its destination.
+  void WallLevel() {
+    Ground(20, 20);
+    Box({0, 1, -2}, {1, 2, 14});
+    ASSERT_TRUE(Bake());
+  }
+};
+
+TEST_F(NavMeshAgentTest, WalksAroundAWallAndStopsWithinTheStoppingDistance) {
+  WallLevel();
+  NavMeshAgent* agent = Agent({-4, 0, 0});
+  agent->stoppingDistance = 0.5f;
+  ASSERT_TRUE(agent->isOnNavMesh());
+
+  ASSERT_TRUE(agent->SetDestination({4, 0, 0}));
+  EXPECT_FALSE(agent->pathPending());
+  EXPECT_TRUE(agent->hasPath());
+  EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+  EXPECT_NEAR(agent->destination().x, 4, 0.01f);
+  // Along the path round the wall, not the 8 m straight line, and from the moment it is set.
+  EXPECT_GT(agent->remainingDistance(), 13.0f);
+
+  Transform* body = agent->transform();
+  float previousRemaining = agent->remainingDistance();
+  float largestRise = 0;
+  bool facedTheWay = false;
+  bool arrived = TickUntil(
+      [&] {
+        float remaining = agent->remainingDistance();
+        largestRise = std::max(largestRise, remaining - previousRemaining);
+        previousRemaining = remaining;
+        Vector3 p = body->position();
+        EXPECT_FALSE(std::fabs(p.x) < 0.9f && p.z < 5.0f) << "inside the wall at " << p.z;
+        Vector3 v = agent->velocity();
+        if (SqrMagnitude(v) > 4) facedTheWay = facedTheWay || Dot(body->forward(), Normalized(v)) > 0.95f;
+        return remaining <= agent->stoppingDistance && SqrMagnitude(agent->velocity()) < 1e-4f;
+      },
+      60 * 15);
+  ASSERT_TRUE(arrived) << "remaining " << agent->remainingDistance();
+  EXPECT_LT(largestRise, 0.05f) << "the distance left only shrinks on the way";
+  EXPECT_TRUE(facedTheWay) << "updateRotation turns the body toward its velocity";
+  EXPECT_LE(Distance(body->position(), {4, 0, 0}), agent->stoppingDistance + 0.3f);
+  EXPECT_GE(Distance(body->position(), {4, 0, 0}), agent->stoppingDistance - 0.3f);
+  EXPECT_TRUE(agent->hasPath());
+  EXPECT_EQ(log.Entries().size(), 0u);
+}
+
+TEST_F(NavMeshAgentTest, TurnsNoFasterThanItsAngularSpeed) {
+  Ground(20, 20);
+  ASSERT_TRUE(Bake());
+  NavMeshAgent* agent = Agent({0, 0, 0});
+  agent->angularSpeed = 90;
+  agent->acceleration = 1000;  // at full speed at once, so the heading is what turns
+  agent->transform()->SetEulerAngles({0, 0, 0});
+  Quaternion before = agent->transform()->rotation();
+  ASSERT_TRUE(agent->SetDestination({8, 0, -8}));  // behind it, to the right
+  Tick(10);
+  float turned = Angle(before, agent->transform()->rotation());
+  EXPECT_GT(turned, 0.5f * 90 * 10 * kFrame);
+  EXPECT_LE(turned, 90 * 10 * kFrame + 0.5f);
+
+  agent->updateRotation = false;
+  Quaternion held = agent->transform()->rotation();
+  Tick(30);
+  EXPECT_LT(Angle(held, agent->transform()->rotation()), 1e-3f);
+}
+
+TEST_F(NavMeshAgentTest, AFrameOfFiveSecondsMovesNoAgentFartherThanSpeedTimesFrameTime) {
+  Ground(30, 30);
+  ASSERT_TRUE(Bake());
+  // Four agents stacked on one spot push each other apart on top of walking.
+  std::vector<NavMeshAgent*> agents;
+  const float speeds[] = {0.5f, 1, 3.5f, 8};
+  for (int i = 0; i < 4; ++i) {
+    agents.push_back(Agent({0.01f * i, 0, 0}, speeds[i]));
+    agents.back()->acceleration = 100;
+    ASSERT_TRUE(agents.back()->SetDestination({10, 0, 10 - 6.0f * i}));
+  }
+  Tick(2);
+  for (float maximumDelta : {1.0f / 3.0f, 10.0f}) {
+    world.time().maximumDeltaTime = maximumDelta;
+    std::vector<Vector3> before;
+    for (auto* a : agents) before.push_back(a->transform()->position());
+    world.Tick(5.0f);
+    const float frame = world.time().deltaTime;
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "agent " << i << ", frame " << frame);
+      Vector3 after = agents[i]->transform()->position();
+      ASSERT_TRUE(IsFinite(after));
+      EXPECT_LE(Distance(before[i], after), agents[i]->speed * frame + 1e-3f);
+      EXPECT_TRUE(agents[i]->isOnNavMesh());
+    }
+  }
+}
+
+TEST_F(NavMeshAgentTest, TwoAgentsCrossingHeadOnKeepApart) {
+  Ground(20, 20);
+  ASSERT_TRUE(Bake());
+  NavMeshAgent* a = Agent({-6, 0, 0});
+  NavMeshAgent* b = Agent({6, 0, 0.05f});
+  ASSERT_TRUE(a->SetDestination({6, 0, 0}));
+  ASSERT_TRUE(b->SetDestination({-6, 0, 0}));
+  float closest = Mathf::Infinity;
+  bool done = TickUntil(
+      [&] {
+        closest = std::min(closest, Distance(a->transform()->position(), b->transform()->position()));
+        return a->remainingDistance() < 0.05f && b->remainingDistance() < 0.05f;
+      },
+      60 * 10);
+  EXPECT_TRUE(done);
+  EXPECT_GT(closest, (a->radius + b->radius) * 0.8f);
+}
+
+TEST_F(NavMeshAgentTest, StoppingHoldsThePathAndResetPathDropsIt) {
+  Ground(20, 20);
+  ASSERT_TRUE(Bake());
+  NavMeshAgent* agent = Agent({-8, 0, 0});
+  ASSERT_TRUE(agent->SetDestination({8, 0, 0}));
+  Tick(60);
+  agent->isStopped = true;
+  Tick(60);
+  EXPECT_LT(Magnitude(agent->velocity()), 0.01f);
+  const Vector3 held = agent->transform()->position();
+  Tick(30);
+  EXPECT_LT(Distance(held, agent->transform()->position()), 0.01f);
+  EXPECT_TRUE(agent->hasPath());
+  EXPECT_GT(agent->remainingDistance(), 4.0f);
+
+  agent->isStopped = false;
+  EXPECT_TRUE(TickUntil([&] { return agent->remainingDistance() < 0.05f; }, 60 * 10));
+
+  ASSERT_TRUE(agent->SetDestination({-8, 0, 0}));
+  Tick(30);
+  agent->ResetPath();
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_EQ(agent->remainingDistance(), 0);
+  EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathInvalid);
+  Tick(60);
+  EXPECT_LT(Magnitude(agent->velocity()), 0.01f);
+}
+
+TEST_F(NavMeshAgentTest, APositionSetByCodeOrWarpPlacesTheAgentAgain) {
+  WallLevel();
+  NavMeshAgent* agent = Agent({-4, 0, 0});
+  ASSERT_TRUE(agent->SetDestination({4, 0, 0}));
+  Tick(10);
+  // Moved by code to the far side of the wall: the agent carries on from there.
+  agent->transform()->SetPosition({6, 0, -6});
+  Tick();
+  EXPECT_GT(agent->transform()->position().x, 5.5f);
+  EXPECT_TRUE(agent->hasPath());
+  EXPECT_LT(agent->remainingDistance(), 7.0f);
+  EXPECT_TRUE(TickUntil([&] { return agent->remainingDistance() < 0.05f; }, 60 * 5));
+
+  ASSERT_TRUE(agent->Warp({-5, 1.5f, -5}));  // above the floor: dropped onto it
+  EXPECT_NEAR(agent->transform()->position().x, -5, 0.01f);
+  EXPECT_NEAR(agent->transform()->position().y, 0, 0.15f);
+  EXPECT_FALSE(agent->hasPath());
+  Tick();
+  EXPECT_NEAR(agent->transform()->position().x, -5, 0.01f);
+
+  EXPECT_FALSE(agent->Warp({50, 0, 50}));
+  EXPECT_NEAR(agent->transform()->position().x, -5, 0.01f);
+  EXPECT_TRUE(agent->isOnNavMesh());
+}
+
+TEST_F(NavMeshAgentTest, BadInputGivesDefinedResultsAndOneLineEach) {
+  Ground(20, 20);
+  ASSERT_TRUE(Bake());
+  NavMeshAgent* walker = Agent({-5, 0, 0});
+  NavMeshAgent* stray = Agent({60, 0, 60});  // off the mesh
+  ASSERT_TRUE(walker->SetDestination({5, 0, 0}));
+  Tick();
+
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    EXPECT_FALSE(stray->isOnNavMesh());
+    EXPECT_FALSE(stray->SetDestination({0, 0, 0}));
+    EXPECT_FALSE(walker->SetDestination({40, 0, 0})) << "destination off the mesh";
+    EXPECT_FALSE(walker->SetDestination({0, NAN, 0}));
+    EXPECT_FALSE(walker->Warp({INFINITY, 0, 0}));
+    Tick();
+  }
+  EXPECT_TRUE(walker->hasPath()) << "a refused destination leaves the path alone";
+  EXPECT_NEAR(walker->destination().x, 5, 0.01f);
+  EXPECT_EQ(stray->velocity(), Vector3(0.0f));
+  EXPECT_EQ(stray->remainingDistance(), 0);
+  // Placed off the mesh, SetDestination while off it, a destination off it, positions that
+  // are not numbers: one line each, however often.
+  EXPECT_EQ(log.CountContaining("not close enough"), 1u);
+  EXPECT_EQ(log.CountContaining("needs the agent on the navigation mesh"), 1u);
+  EXPECT_EQ(log.CountContaining("destination is not near"), 1u);
+  EXPECT_EQ(log.CountContaining("not a number"), 1u);
+
+  // Tuning that is not a number stops nothing else and spreads nowhere.
+  walker->speed = NAN;
+  walker->acceleration = -3;
+  Tick(5);
+  EXPECT_TRUE(IsFinite(walker->transform()->position()));
+  EXPECT_TRUE(IsFinite(walker->velocity()));
+  EXPECT_EQ(log.CountContaining("non-finite speed"), 1u);
+  walker->speed = 3.5f;
+  walker->acceleration = 8;
+
+  // Moved off the mesh by code, the agent leaves it (the others walk on) ...
+  NavMeshAgent* other = Agent({-5, 0, 3});
+  ASSERT_TRUE(other->SetDestination({5, 0, 3}));
+  walker->transform()->SetPosition({60, 0, 0});
+  Tick(2);
+  EXPECT_FALSE(walker->isOnNavMesh());
+  EXPECT_FALSE(walker->hasPath());
+  EXPECT_EQ(walker->transform()->position(), Vector3(60, 0, 0));
+  EXPECT_TRUE(TickUntil([&] { return other->remainingDistance() < 0.05f; }, 60 * 5));
+  // ... and put back on it by code, it is placed again.
+  walker->transform()->SetPosition({0, 0, -5});
+  Tick();
+  EXPECT_TRUE(walker->isOnNavMesh());
+  EXPECT_TRUE(walker->SetDestination({3, 0, -5}));
+}
+
+TEST_F(NavMeshAgentTest, ARebakeKeepsAgentsWalkingToTheirDestinations) {
+  Ground(20, 20);
+  ASSERT_TRUE(Bake());
+  NavMeshAgent* agent = Agent({-6, 0, 0});
+  ASSERT_TRUE(agent->SetDestination({6, 0, 0}));
+  Tick(30);
+  Box({0, 1, -2}, {1, 2, 14});  // a wall appears in the way
+  ASSERT_TRUE(Bake());
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_TRUE(agent->hasPath());
+  EXPECT_GT(agent->remainingDistance(), 12.0f) << "the new path goes round the new wall";
+  EXPECT_TRUE(TickUntil([&] { return agent->remainingDistance() < 0.05f; }, 60 * 10));
+  EXPECT_NEAR(agent->transform()->position().x, 6, 0.1f);
+
+  NavMesh::Clear();
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->SetDestination({0, 0, 0}));
+}
+
+TEST_F(NavMeshAgentTest, DisablingTakesTheAgentOffAndEnablingPlacesItAgain) {
+  Ground(20, 20);
+  ASSERT_TRUE(Bake());
+  NavMeshAgent* agent = Agent({-6, 0, 0});
+  ASSERT_TRUE(agent->SetDestination({6, 0, 0}));
+  Tick(30);
+  agent->SetEnabled(false);
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->hasPath());
+  const Vector3 left = agent->transform()->position();
+  Tick(30);
+  EXPECT_EQ(agent->transform()->position(), left);
+  agent->SetEnabled(true);
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_TRUE(agent->SetDestination({6, 0, 0}));
+  Destroy(agent->gameObject());
+  Tick(2);
+}
+
+}  // namespace
+}  // namespace rr
