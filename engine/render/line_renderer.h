@@ -34,7 +34,8 @@ class LineRenderer final : public Behaviour {
   const std::vector<Vector3>& positions() const { return positions_; }
   // Points in world space, whichever space they are stored in.
   std::vector<Vector3> WorldPositions() const;
-  // Sum of the distances between consecutive points (and back to the first when looping).
+  // Sum of the distances between consecutive points (and back to the first when looping), in
+  // the space the points are stored in.
   float Length() const;
 
   void Describe(Inspector& in) const override;
