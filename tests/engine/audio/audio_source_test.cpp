@@ -11,6 +11,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/debug.h"
 #include "engine/core/world.h"
+#include "tests/engine/animation/flat_inspector.h"
 
 namespace rr {
 namespace {
@@ -289,6 +290,36 @@ TEST_F(AudioSourceTest, OutputReceivesTheFramesTimeWithoutDrift) {
   EXPECT_NEAR(static_cast<double>(sink.framesSubmitted), AudioSystem::kSampleRate, 1.0);
   EXPECT_EQ(sink.sampleRate, AudioSystem::kSampleRate);
   EXPECT_FLOAT_EQ(sink.peak, 0.75f);
+}
+
+TEST_F(AudioSourceTest, SourceAndMixerDescribeTheirStateUnderTheirOwnNames) {
+  auto mixer = AudioMixer::Create("Main");
+  auto music = mixer->AddGroup("Music");
+  mixer->ExposeVolume("MusicVolume", *music);
+  mixer->SetFloat("MusicVolume", -80);
+  AudioSource* s = MakeSource("typing");
+  s->clip = Flat("Typing", 1);
+  s->loop = true;
+  s->volume = 0.5f;
+  s->outputAudioMixerGroup = music;
+  s->Play();
+  Frames(1);
+
+  FlatInspector src;
+  s->Describe(src);
+  EXPECT_EQ(src.fields["clip"], "Typing");
+  EXPECT_EQ(src.fields["isPlaying"], "true");
+  EXPECT_EQ(src.fields["loop"], "true");
+  EXPECT_EQ(src.fields["volume"], "0.5");
+  EXPECT_EQ(src.fields["time"], "0.125");
+  EXPECT_EQ(src.fields["outputAudioMixerGroup"], "Music");
+  for (const char* f : {"pitch", "spatialBlend", "mute", "playOnAwake", "enabled"}) EXPECT_EQ(src.fields.count(f), 1u) << f;
+
+  FlatInspector mix;
+  mixer->Describe(mix);
+  EXPECT_EQ(mix.fields["parameters.MusicVolume"], "-80");
+  EXPECT_EQ(mix.fields["groups.1.name"], "Music");
+  EXPECT_EQ(mix.fields["groups.1.parent"], "Master");
 }
 
 }  // namespace
