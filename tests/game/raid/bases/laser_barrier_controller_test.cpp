@@ -1,0 +1,74 @@
+#include "game/raid/bases/laser_barrier_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/debug.h"
+#include "engine/navigation/nav_mesh_obstacle.h"
+#include "engine/physics/physics.h"
+#include "tests/game/raid/economy_fixture.h"
+
+namespace rr::testing {
+namespace {
+
+class LaserBarrierControllerTest : public EconomyFixture {
+ protected:
+  // A gate whose solid body lies on its laser, so the body goes with the laser.
+  LaserBarrierController* MakeGate(HomeBaseZone* zone = nullptr) {
+    World::BuildScope scope(world);
+    GameObject* g = GameObject::Create("Gate");
+    obstacle = g->AddComponent<NavMeshObstacle>();
+    GameObject* laser = GameObject::Create("Laser", g->transform());
+    body = laser->AddComponent<BoxCollider>();
+    auto* gate = g->AddComponent<LaserBarrierController>();
+    gate->laserVisual = laser;
+    gate->gateCollider = body;
+    if (zone) zone->LaserGates.emplace_back(gate);
+    return gate;
+  }
+  NavMeshObstacle* obstacle = nullptr;
+  BoxCollider* body = nullptr;
+};
+
+TEST_F(LaserBarrierControllerTest, TheOwnerAlwaysPassesAndTheGateFollowsItsBase) {
+  PlayerCharacterController* player = MakePlayer();
+  StillGuard* guard = MakeGuard("Guard");
+  HomeBaseZone* zone = nullptr;
+  LaserBarrierController* gate = nullptr;
+  {
+    World::BuildScope scope(world);
+    zone = MakeBase("EnemyBase", guard, 1);
+    gate = MakeGate(zone);
+  }
+  world.Tick(0.02f);
+  Collider* guardBody = guard->GetComponent<Collider>();
+  EXPECT_EQ(gate->ownerBehaviour.get(), guard);
+  ASSERT_EQ(gate->ownerColliders.size(), 1u);
+  EXPECT_TRUE(Physics::GetIgnoreCollision(guardBody, body));
+  EXPECT_FALSE(Physics::GetIgnoreCollision(playerCollider, body));
+  (void)player;
+
+  EXPECT_FALSE(gate->isActive);  // an open base keeps its gates open
+  EXPECT_FALSE(gate->laserVisual->activeSelf());
+  EXPECT_FALSE(obstacle->carving);
+
+  zone->LockBase(30);
+  world.Tick(0.02f);
+  EXPECT_TRUE(gate->isActive);
+  EXPECT_TRUE(gate->laserVisual->activeSelf());
+  EXPECT_TRUE(obstacle->carving);
+  EXPECT_TRUE(Physics::GetIgnoreCollision(guardBody, body));
+}
+
+TEST_F(LaserBarrierControllerTest, WithoutAnOwnerItLogsAndKeepsItsList) {
+  LaserBarrierController* gate = MakeGate();
+  world.Tick(0.02f);
+  LogCapture log;
+  gate->SetOwnerColliders();
+  EXPECT_TRUE(log.Contains("Owner behaviour is not set for LaserBarrierController."));
+  EXPECT_TRUE(gate->ownerColliders.empty());
+  EXPECT_EQ(gate->gateCollider.get(), body);
+  EXPECT_EQ(gate->navObstacle.get(), obstacle);  // taken from its own object
+}
+
+}  // namespace
+}  // namespace rr::testing
