@@ -44,7 +44,8 @@ class AudioSystem : public WorldSystem {
   AudioOutput* output() const { return output_; }
 
   // Renders the next frames of the mix into out (frames × 2 interleaved floats) and moves
-  // every source on by that much. The end of each frame does this by itself.
+  // every source on by that much. The end of each frame calls it when an output is attached;
+  // it is public for tools and tests, and calling it besides that moves sources on twice.
   void Render(float* out, std::size_t frames);
 
   const std::vector<AudioPlayRecord>& plays() const { return plays_; }
