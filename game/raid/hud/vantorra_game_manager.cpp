@@ -1,0 +1,129 @@
+#include "game/raid/hud/vantorra_game_manager.h"
+
+#include "engine/animation/animator.h"
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/render/render_settings.h"
+#include "engine/ui/button.h"
+#include "game/foundation/pref_manager.h"
+#include "game/raid/bases/base_slot_manager.h"
+#include "game/raid/bases/home_base_zone.h"
+#include "game/raid/camera/camera_orbit_controller.h"
+#include "game/raid/camera/nav_mesh_path_visualizer.h"
+#include "game/raid/combat/attack_collision_controller.h"
+#include "game/raid/combat/nearest_enemy_detector.h"
+#include "game/raid/hud/ui_manager.h"
+#include "game/raid/player/player_character_controller.h"
+
+namespace rr {
+
+namespace {
+Ref<VantorraGameManager> instance;
+
+void Enable(Component* c) {
+  if (c) c->SetEnabled(true);
+}
+}  // namespace
+
+VantorraGameManager* VantorraGameManager::Instance() { return instance.get(); }
+
+void VantorraGameManager::Awake() { instance = this; }
+
+void VantorraGameManager::Start() {
+  StartGame();
+  UiManager* hud = UiManager::Instance();
+  if (!hud) return;
+  hud->SetGameState(GameState::Playing);
+  if (GameObject* panel = hud->GamePlayPanel.get()) panel->SetActive(true);
+}
+
+void VantorraGameManager::StartGame() {
+  ApplySkyboxFromPrefs();
+  if (GameObject* env = Env.get()) env->SetActive(true);
+
+  GameObject* first = Players.empty() ? nullptr : Players[0].get();
+  SelectedPlayerOnReward = first ? first->GetComponent<PlayerCharacterController>() : nullptr;
+  if (first) first->SetActive(false);
+  OnPlayerUnlock();
+
+  if (UiManager* hud = UiManager::Instance()) hud->SetGameState(GameState::Playing);
+  Enable(OrbitCamera.get());
+}
+
+void VantorraGameManager::ApplySkyboxFromPrefs() {
+  std::string theme = PrefManager::SelectedTheme();
+  std::string weather = PrefManager::SelectedWeather();
+  for (const SkyboxPreset& preset : skyboxes) {
+    if (preset.theme != theme || preset.weather != weather) continue;
+    Debug::Log("Applying Skybox for Theme=" + theme + ", Weather=" + weather, this);
+    RenderSettings& settings = RenderSettings::Current();
+    settings.skybox = preset.skybox;
+    settings.UpdateEnvironment();
+    return;
+  }
+  Debug::LogWarning("Skybox not found for Theme=" + theme + ", Weather=" + weather, this);
+}
+
+void VantorraGameManager::OnPlayerUnlock() {
+  CurrentPlayerSteal = SelectedPlayerOnReward;
+  PlayerCharacterController* player = CurrentPlayerSteal.get();
+  if (!player) return;
+  GameObject* body = player->gameObject();
+
+  Enable(player->animator.get());
+  Enable(player->controller.get());
+  Enable(player);
+  Enable(player->targetDetector.get());
+  Enable(body->GetComponent<Collider>());
+
+  if (CameraOrbitController* orbit = OrbitCamera.get()) orbit->target = player->transform();
+
+  if (HomeBaseZone* base = player->zone.get()) base->OnOwnerChanged(player);
+
+  if (UiManager* hud = UiManager::Instance())
+    if (Button* unlock = hud->UnlockPlayerOnRewardBtn.get()) unlock->gameObject()->SetActive(false);
+
+  Enable(body->GetComponent<NavMeshPathVisualizer>());
+
+  // The engine's child search skips inactive objects, so a character that is still inactive
+  // here (every run's first one) starts without a weapon.
+  player->CurrentWeapon = body->GetComponentInChildren<AttackCollisionController>();
+
+  body->SetActive(true);
+}
+
+void VantorraGameManager::OnAttackButton() {
+  if (PlayerCharacterController* player = CurrentPlayerSteal.get()) player->OnAttackButton();
+}
+
+void VantorraGameManager::OnInteractButtonPressed() {
+  if (PlayerCharacterController* player = CurrentPlayerSteal.get()) player->OnStealButtonPressed();
+}
+
+void VantorraGameManager::OnSellItem() {
+  if (BaseSlotManager* slot = ActiveSlot.get()) slot->SellItem();
+}
+
+void VantorraGameManager::Describe(Inspector& in) const {
+  in.Field("CurrentPlayerSteal", CurrentPlayerSteal);
+  in.Field("SelectedPlayerOnReward", SelectedPlayerOnReward);
+  in.Field("OrbitCamera", OrbitCamera);
+  in.Field("ActiveSlot", ActiveSlot);
+  in.Field("Env", Env);
+  in.BeginArray("Players");
+  for (const auto& p : Players) in.Field("", p);
+  in.EndArray();
+  in.BeginArray("skyboxes");
+  for (const SkyboxPreset& s : skyboxes) {
+    in.BeginObject("");
+    in.Field("theme", s.theme);
+    in.Field("weather", s.weather);
+    in.Field("skybox", s.skybox.name);
+    in.EndObject();
+  }
+  in.EndArray();
+}
+
+}  // namespace rr

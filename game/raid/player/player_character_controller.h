@@ -1,0 +1,130 @@
+#pragma once
+// The character the user steers in the raid: joystick locomotion relative to the main camera
+// on a capsule character controller with its own gravity and ground snap, the behaviour state
+// machine, footsteps, the shared animation parameters, and the knock-back and stand-up that
+// follow a hit. Several may stand in a scene; the raid game manager enables one.
+//
+// Per frame: the state machine. Per physics step: the ground check, then the current state's
+// movement. After all updates: the body keeps only its heading (no pitch or roll).
+#include <cstdint>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/coroutine.h"
+#include "game/foundation/gameplay_enums.h"
+#include "game/foundation/i_character.h"
+#include "game/foundation/i_impact_receiver.h"
+#include "game/foundation/i_owner.h"
+
+namespace rr {
+
+class Animator;
+class AttackCollisionController;
+class CharacterController;
+class GunController;
+class HomeBaseZone;
+class NearestEnemyDetector;
+class PickableObject;
+class AimRig;
+class WeaponManager;
+
+class PlayerCharacterController final : public Behaviour, public IOwner, public IImpactReceiver, public ICharacter {
+ public:
+  // Knock-back of every hit the player takes.
+  static constexpr float HitKnockbackForce = 10;
+  static constexpr float HitKnockbackDuration = 1;
+
+  float MovementSpeed = 450;         // world units per second at full deflection
+  std::uint32_t GroundLayer = 0;     // layers the ground ray hits
+  Ref<NearestEnemyDetector> targetDetector;
+  Ref<CharacterController> controller;
+  Ref<Animator> animator;
+  Ref<WeaponManager> weaponsHandler;
+  Ref<AttackCollisionController> CurrentWeapon;  // may be empty
+  Ref<GunController> gunController;              // set by the gun unlock
+  bool isGrounded = false;
+  bool isStandingUp = false;
+  bool isAttacking = false;
+  bool isKnockedBack = false;
+  State currentState = State::Idle;
+  Ref<HomeBaseZone> zone;            // the character's own base
+  bool PlayerInBase = false;         // written by the base
+  Ref<AimRig> rigBuilder;            // upper-body aiming rig
+
+  // Stealing and carrying.
+  float stealRange = 100;            // world units
+  Ref<Transform> carryPoint;
+  Ref<PickableObject> carriedItem;
+  Ref<PickableObject> highlightedItem;
+
+  // Starts a knock-back along direction (normalised; zero stays in place) at force units per
+  // second for duration seconds. Ignored while one is under way.
+  void ApplyKnockback(const Vector3& direction, float force, float duration);
+
+  // The attack button: a melee swing at the nearest tracked guard, unless one is playing or the
+  // character is knocked back or standing up.
+  void OnAttackButton();
+  // The interact button: takes the highlighted item.
+  void OnStealButtonPressed();
+
+  bool HasItem() const;
+  PickableObject* GetCarriedItem() const;
+  void ClearCarriedItem();
+  // A hit makes the character let go of what it carries.
+  void ForceDropItem();
+
+  // IOwner
+  void OnItemPlaced(int slotIndex) override;
+  void OnUnauthorizedAccess(Transform& intruder) override;
+  std::string GetOwnerName() const override { return "Player Base"; }
+  // IImpactReceiver
+  void TakeHit(AttackType attackType, const Vector3& hitPoint, const Vector3& hitDirection) override;
+  // ICharacter
+  CharacterKind GetCharacterKind() const override { return CharacterKind::Player; }
+  HomeBaseZone* GetOwnBase() const override;
+
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void LateUpdate() override;
+  void OnDisable() override;
+  void Describe(Inspector& in) const override;
+
+ private:
+  void ChangeState(State newState);
+
+  // Per frame.
+  void HandleIdle();
+  void HandleMove();
+  void HandleAttack();
+  void HandleStandUp();
+  void GetMoveDirection();
+  void UpdateAnimatorParameters();
+  void ResetAnimatorMovement();
+  Coroutine WaitForStandUp();
+
+  // Per physics step.
+  void CheckGrounded();
+  void MovePlayer();
+  void ApplyGravity(float step);
+  void PlayFootsteps(float step);
+  void MoveKnockback();
+
+  void KeepUpright();
+
+  Ref<Transform> cam;
+  Vector3 moveDirection{0.0f};
+  Vector3 knockbackDir{0.0f};
+  float verticalVelocity = 0;
+  float gravity = -9.81f;
+  float maxFallSpeed = -50;
+  float knockbackSpeed = 0;
+  float knockbackTimer = 0;
+  float footstepTimer = 0;
+  bool isInputLocked = false;
+  float inputMagnitude = 0;
+  CoroutineHandle standUpRoutine;
+};
+
+}  // namespace rr
