@@ -258,7 +258,7 @@ void World::DestroyNow(Component* c) {
 void World::DestroySceneObjects() {
   for (GameObject* root : RootObjects())
     if (!root->persistent_ && !root->destroyPending_) DestroyNow(root);
-  for (WorldSystem* s : orderedSystems_) s->OnSceneUnloaded();
+  ForEachSystem([](WorldSystem* s) { s->OnSceneUnloaded(); });
 }
 
 void World::DestroyAllObjects() {
@@ -311,6 +311,17 @@ void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
 
 // --- the frame -------------------------------------------------------------------------------
 
+template <class F>
+void World::ForEachSystem(F&& call) {
+  // A system made during a phase (the first Canvas built from a trigger callback, say) joins
+  // from the next phase on; walking a snapshot keeps this one safe. The snapshot's storage is
+  // reused, so this allocates nothing once warm.
+  auto& snapshot = systemSnapshots_[systemSnapshotDepth_++ % 2];
+  snapshot.assign(orderedSystems_.begin(), orderedSystems_.end());
+  for (WorldSystem* s : snapshot) call(s);
+  --systemSnapshotDepth_;
+}
+
 void World::Dispatch(ListIndex which) {
   // Components added during the pass wait for the next frame; removed ones read null. The
   // list may grow during a call, so nothing is held across one.
@@ -347,7 +358,7 @@ void World::RunFixedSteps() {
     time_.fixedTime += step;
     time_.inFixedStep = true;
     Dispatch(kFixedList);
-    for (WorldSystem* s : orderedSystems_) s->OnFixedStep(time_.fixedDeltaTime);
+    ForEachSystem([&](WorldSystem* s) { s->OnFixedStep(time_.fixedDeltaTime); });
     time_.inFixedStep = false;
   }
 }
@@ -366,16 +377,16 @@ void World::Tick(float frameSeconds) {
   scenes_->Update(unscaled);                                                        // 1
   RunStarts();                                                                      // 2
   RunFixedSteps();                                                                  // 3
-  for (WorldSystem* s : orderedSystems_) s->OnInput();                              // 4
-  for (WorldSystem* s : orderedSystems_) s->OnPreUpdate(time_.deltaTime);
+  ForEachSystem([](WorldSystem* s) { s->OnInput(); });                              // 4
+  ForEachSystem([&](WorldSystem* s) { s->OnPreUpdate(time_.deltaTime); });
   Dispatch(kUpdateList);                                                            // 5
   invokes_.RunDue();                                                                // 6
   coroutines_.Resume();                                                             // 7
-  for (WorldSystem* s : orderedSystems_) s->OnAnimate(time_.deltaTime);             // 8
+  ForEachSystem([&](WorldSystem* s) { s->OnAnimate(time_.deltaTime); });             // 8
   Dispatch(kLateList);                                                              // 9
   FlushDestroys(false);                                                             // 10
   Compact();
-  for (WorldSystem* s : orderedSystems_) s->OnEndFrame();
+  ForEachSystem([](WorldSystem* s) { s->OnEndFrame(); });
   current_ = previous ? previous : this;
 }
 

@@ -117,6 +117,8 @@ class World {
   };
   enum ListIndex { kUpdateList, kFixedList, kLateList };
   void Dispatch(ListIndex which);
+  template <class F>
+  void ForEachSystem(F&& call);
   void RefreshRunnable(Component* c);
   void DropFromLists(Component* c);
 
@@ -129,6 +131,8 @@ class World {
   std::vector<PendingDestroy> pendingDestroys_;
   std::vector<SystemSlot> systems_;
   std::vector<WorldSystem*> orderedSystems_;
+  std::vector<WorldSystem*> systemSnapshots_[2];
+  unsigned systemSnapshotDepth_ = 0;
   CoroutineScheduler coroutines_;
   InvokeScheduler invokes_;
   std::unique_ptr<SceneLoader> scenes_;

@@ -181,3 +181,31 @@ TEST(RandomTest, RangesAndReproducibility) {
 
 }  // namespace
 }  // namespace rr
+
+namespace rr {
+namespace {
+
+int madeDuringPhase = 0;
+
+class LateSystem : public WorldSystem {
+ public:
+  explicit LateSystem(World&) { ++madeDuringPhase; }
+};
+
+class FirstSystem : public WorldSystem {
+ public:
+  explicit FirstSystem(World& w) : world_(w) {}
+  void OnInput() override { world_.System<LateSystem>(); }
+  World& world_;
+};
+
+TEST(WorldSystemTest, ASystemMadeDuringAPhaseJoinsSafely) {
+  World world;
+  world.MakeCurrent();
+  world.System<FirstSystem>();
+  for (int i = 0; i < 3; ++i) world.Tick(0.02f);
+  EXPECT_EQ(madeDuringPhase, 1);
+}
+
+}  // namespace
+}  // namespace rr
