@@ -111,7 +111,12 @@ void AdmobAdsManager::InitializeInterstitialAds() {
 
 void AdmobAdsManager::LoadInterstitial() {
   if (LovinInter.empty()) return;
-  MaxMediationSdk::Get().LoadInterstitial(LovinInter);
+  // Loads also run from scheduled retries, outside any caller that could catch: a failing SDK
+  // call is dropped here like every other one.
+  try {
+    MaxMediationSdk::Get().LoadInterstitial(LovinInter);
+  } catch (...) {
+  }
 }
 
 void AdmobAdsManager::RetryLoadInterstitialHelper() { LoadInterstitial(); }
@@ -177,7 +182,10 @@ void AdmobAdsManager::InitializeRewardedAds() {
 
 void AdmobAdsManager::LoadRewardedAd() {
   if (LovinReward.empty()) return;
-  MaxMediationSdk::Get().LoadRewardedAd(LovinReward);
+  try {
+    MaxMediationSdk::Get().LoadRewardedAd(LovinReward);
+  } catch (...) {
+  }
 }
 
 void AdmobAdsManager::OnRewardedAdLoaded(const std::string&, const MaxAdInfo&) { rewardRetryAttempt = 0; }

@@ -277,6 +277,13 @@ TEST_F(AdmobAdsManagerTest, SdkFailuresAreDropped) {
   ASSERT_TRUE(w.System<SimulatedAdNetwork>().Configure("bridge_throws=1"));
   EXPECT_NO_THROW(second->ShowInterstitial());
   EXPECT_NO_THROW(second->ShowRewardedAd());
+  // Retries scheduled by failed loads call the SDK from the frame loop itself.
+  ASSERT_TRUE(w.System<SimulatedAdNetwork>().Configure("bridge_throws=0,fill=0"));
+  second->ShowInterstitial();
+  second->ShowRewardedAd();
+  for (int i = 0; i < 20; ++i) w.Tick(0.1f);
+  ASSERT_TRUE(w.System<SimulatedAdNetwork>().Configure("bridge_throws=1"));
+  EXPECT_NO_THROW(for (int i = 0; i < 1000; ++i) w.Tick(0.1f));
   world.MakeCurrent();
 }
 
