@@ -67,6 +67,8 @@ void PlayerCharacterController::Update() {
     case State::StandUp: HandleStandUp(); break;
     default: break;
   }
+  DetectNearestStealable();
+  HandleStealUI();
 }
 
 void PlayerCharacterController::ChangeState(State newState) {
@@ -299,10 +301,6 @@ void PlayerCharacterController::OnAttackButton() {
 }
 
 // ---- Items ----
-
-void PlayerCharacterController::OnStealButtonPressed() {
-  if (!highlightedItem) return;
-}
 
 bool PlayerCharacterController::HasItem() const { return static_cast<bool>(carriedItem); }
 PickableObject* PlayerCharacterController::GetCarriedItem() const { return carriedItem.get(); }

@@ -8,6 +8,7 @@
 // movement. After all updates: the body keeps only its heading (no pitch or roll).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/coroutine.h"
@@ -19,10 +20,12 @@
 namespace rr {
 
 class Animator;
+class Collider;
 class AttackCollisionController;
 class CharacterController;
 class GunController;
 class HomeBaseZone;
+class NavMeshAgent;
 class NearestEnemyDetector;
 class PickableObject;
 class AimRig;
@@ -125,6 +128,27 @@ class PlayerCharacterController final : public Behaviour, public IOwner, public 
   bool isInputLocked = false;
   float inputMagnitude = 0;
   CoroutineHandle standUpRoutine;
+
+  // ---- Stealing and carrying (player_character_controller_steal.cpp) ----
+ public:
+  // Staying in a locked enemy base offers the rewarded open button; leaving takes it away.
+  void OnTriggerStay(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+
+ private:
+  void DetectNearestStealable();
+  void HandleStealUI();
+  void RequestRewardedSteal();
+  void BuyItem(PickableObject& item);
+  void TakeFreeItem();
+  void HideTakeButtons();
+  void FinalizeSteal(PickableObject* target);
+  Coroutine MoveToBaseAndSecure(Ref<NavMeshAgent> agent, Ref<PickableObject> item, int slotIndex);
+  Coroutine LowCashTxt();
+  Coroutine WaitForDropInput();
+
+  Ref<HomeBaseZone> activeBaseZone;        // the locked enemy base whose open button is shown
+  std::vector<Collider*> stealCandidates;  // the steal search's storage, empty between calls
 };
 
 }  // namespace rr
