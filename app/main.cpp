@@ -1,0 +1,38 @@
+// rotraid: the game in a window, or the headless runner (see --help).
+#include <cstdio>
+
+#include "app/command_line.h"
+#include "game/foundation/input_system_simulator.h"
+#include "runtime/desktop_runtime.h"
+#include "runtime/headless_runner.h"
+#include "runtime/widget_actions.h"
+#include "scenes/scene_registry.h"
+#include "scenes/test_scenes.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto cl = rr::ParseCommandLine(argc, argv, &error);
+  if (!cl) {
+    std::fprintf(stderr, "rotraid: %s\n", error.c_str());
+    return rr::kExitBadInput;
+  }
+  if (cl->help) {
+    std::fputs(rr::UsageText(), stdout);
+    return rr::kExitOk;
+  }
+  rr::RegisterScenes();
+  rr::SetVirtualAxisSetter([](std::string_view name, float value) { rr::InputSystemSimulator::SetAxis(name, value); });
+
+  const rr::RunOptions& o = cl->options;
+  int scene = rr::DefaultSceneIndex();
+  if (!o.scene.empty()) {
+    scene = rr::FindScene(o.scene);
+    if (scene < 0) {
+      std::fprintf(stderr, "rotraid: no scene '%s' in the build list\n", o.scene.c_str());
+      return rr::kExitBadInput;
+    }
+  } else if (scene == rr::kTestSceneIndex) {
+    std::fprintf(stderr, "rotraid: the game's scenes are not built yet; playing the runtime test scene\n");
+  }
+  return o.headless ? rr::HeadlessRunner::Run(o, scene) : rr::DesktopRuntime::Run(o, scene);
+}

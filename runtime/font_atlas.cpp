@@ -1,0 +1,128 @@
+#include "runtime/font_atlas.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <stb/stb_truetype.h>
+
+namespace rr {
+
+std::vector<std::uint32_t> FontAtlas::DecodeUtf8(std::string_view s) {
+  std::vector<std::uint32_t> out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
+      out.push_back('?');
+      ++i;
+      continue;
+    }
+    std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+      if ((cc >> 6) != 2) ok = false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    out.push_back(ok ? cp : '?');
+    i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
+  }
+  return out;
+}
+
+bool FontAtlas::Load(const std::string& path, std::string* error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    if (error) *error = "cannot read font " + path + " (package fonts-dejavu-core)";
+    return false;
+  }
+  std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  stbtt_fontinfo info;
+  if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+    if (error) *error = "not a TrueType font: " + path;
+    return false;
+  }
+  std::vector<stbtt_bakedchar> baked(kCount);
+  pixels_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+  const int rows = stbtt_BakeFontBitmap(ttf.data(), 0, kBakePixels, pixels_.data(), kAtlasSize, kAtlasSize,
+                                        static_cast<int>(kFirst), static_cast<int>(kCount), baked.data());
+  if (rows == 0) {
+    pixels_.clear();
+    if (error) *error = "cannot bake font " + path;
+    return false;
+  }
+  glyphs_.clear();
+  for (const stbtt_bakedchar& b : baked)
+    glyphs_.push_back({static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
+                       static_cast<float>(b.y1), b.xoff, b.yoff, b.xadvance});
+  int asc = 0, desc = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+  const float scale = stbtt_ScaleForPixelHeight(&info, kBakePixels);
+  ascent_ = static_cast<float>(asc) * scale;
+  descent_ = static_cast<float>(desc) * scale;
+  lineGap_ = static_cast<float>(gap) * scale;
+  return true;
+}
+
+const FontAtlas::Glyph& FontAtlas::GlyphFor(std::uint32_t cp) const {
+  if (cp < kFirst || cp >= kFirst + kCount) cp = '?';
+  return glyphs_[cp - kFirst];
+}
+
+float FontAtlas::Measure(std::string_view utf8, float size) const {
+  if (!loaded()) return 0;
+  float x = 0;
+  for (std::uint32_t cp : DecodeUtf8(utf8)) x += GlyphFor(cp).xadvance;
+  return x * size / kBakePixels;
+}
+
+void FontAtlas::Layout(std::string_view utf8, float size, std::vector<Quad>& out) const {
+  if (!loaded()) return;
+  const float k = size / kBakePixels, inv = 1.0f / kAtlasSize;
+  float x = 0;
+  for (std::uint32_t cp : DecodeUtf8(utf8)) {
+    const Glyph& g = GlyphFor(cp);
+    if (g.x1 > g.x0) {
+      Quad q;
+      q.min = {(x + g.xoff) * k, g.yoff * k};
+      q.max = {(x + g.xoff + (g.x1 - g.x0)) * k, (g.yoff + (g.y1 - g.y0)) * k};
+      q.uvMin = {g.x0 * inv, g.y0 * inv};
+      q.uvMax = {g.x1 * inv, g.y1 * inv};
+      out.push_back(q);
+    }
+    x += g.xadvance;
+  }
+}
+
+std::vector<std::string> FontAtlas::Wrap(std::string_view text, float size, float maxWidth) const {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t nl = text.find('\n', start);
+    const std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    start = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+    if (maxWidth <= 0) {
+      lines.emplace_back(para);
+      continue;
+    }
+    std::string line;
+    std::size_t i = 0;
+    while (i <= para.size()) {
+      std::size_t sp = para.find(' ', i);
+      if (sp == std::string_view::npos) sp = para.size();
+      const std::string_view word = para.substr(i, sp - i);
+      std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+      if (!line.empty() && Measure(candidate, size) > maxWidth) {
+        lines.push_back(line);
+        line = std::string(word);
+      } else {
+        line = std::move(candidate);
+      }
+      i = sp + 1;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace rr

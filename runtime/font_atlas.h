@@ -1,0 +1,54 @@
+#pragma once
+// Glyphs from a TrueType font baked once into an alpha texture (stb_truetype), and the line
+// layout the UI renderer needs: measure, break at a width, place quads.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/vector.h"
+
+namespace rr {
+
+class FontAtlas {
+ public:
+  static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr float kBakePixels = 48;  // glyph height the atlas is baked at
+  static constexpr int kAtlasSize = 1024;
+
+  // False (with *error) when the font cannot be read or baked.
+  bool Load(const std::string& path, std::string* error);
+  bool loaded() const { return !pixels_.empty(); }
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }  // kAtlasSize² alpha
+
+  struct Quad {
+    Vector2 min, max;      // in pixels at the asked size, y down from the baseline
+    Vector2 uvMin, uvMax;
+  };
+  // Advance of the text at a pixel size; codepoints the font lacks draw as '?'.
+  float Measure(std::string_view utf8, float pixelSize) const;
+  // Glyph quads of one line starting at x = 0 on the baseline.
+  void Layout(std::string_view utf8, float pixelSize, std::vector<Quad>& out) const;
+  float ascent(float pixelSize) const { return ascent_ * pixelSize / kBakePixels; }
+  float descent(float pixelSize) const { return descent_ * pixelSize / kBakePixels; }
+  float lineHeight(float pixelSize) const { return (ascent_ - descent_ + lineGap_) * pixelSize / kBakePixels; }
+
+  // Breaks text into lines no wider than maxWidth (a single word wider than that stays whole);
+  // '\n' always breaks. maxWidth <= 0 breaks only at '\n'.
+  std::vector<std::string> Wrap(std::string_view utf8, float pixelSize, float maxWidth) const;
+
+  static std::vector<std::uint32_t> DecodeUtf8(std::string_view utf8);
+
+ private:
+  struct Glyph {
+    float x0, y0, x1, y1;  // atlas pixels
+    float xoff, yoff, xadvance;
+  };
+  const Glyph& GlyphFor(std::uint32_t codepoint) const;
+  std::vector<std::uint8_t> pixels_;
+  std::vector<Glyph> glyphs_;           // for kFirst .. kFirst + kCount
+  static constexpr std::uint32_t kFirst = 32, kCount = 224;  // Latin-1
+  float ascent_ = 0, descent_ = 0, lineGap_ = 0;
+};
+
+}  // namespace rr

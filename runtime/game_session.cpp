@@ -1,0 +1,94 @@
+#include "runtime/game_session.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <system_error>
+
+#include "engine/core/debug.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_manager.h"
+#include "engine/platform/application.h"
+#include "engine/platform/data_directory.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/platform/screen.h"
+#include "runtime/ad_setup.h"
+
+namespace rr {
+namespace {
+
+std::filesystem::path MakeTemporaryDirectory(std::string* error) {
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / "rotraid-run-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    if (error) *error = "cannot make a temporary data directory under " + base.string();
+    return {};
+  }
+  return pattern;
+}
+
+}  // namespace
+
+GameSession::GameSession() : world_(std::make_unique<World>()) { world_->MakeCurrent(); }
+
+GameSession::~GameSession() {
+  End();
+  world_.reset();
+  if (!temporaryDirectory_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(temporaryDirectory_, ec);
+  }
+}
+
+bool GameSession::Start(const RunOptions& options, int firstSceneIndex, int screenWidth, int screenHeight,
+                        std::string* error) {
+  world_->MakeCurrent();
+  if (!options.dataDir.empty()) {
+    dataDirectory_ = options.dataDir;
+  } else if (options.headless) {
+    // Headless runs start from an empty store so the same script always gives the same dump.
+    temporaryDirectory_ = MakeTemporaryDirectory(error);
+    if (temporaryDirectory_.empty()) return false;
+    dataDirectory_ = temporaryDirectory_;
+  } else {
+    dataDirectory_ = DataDirectory::Default();
+  }
+  DataDirectory::Set(dataDirectory_);
+  std::string why;
+  if (!DataDirectory::Create(&why)) {
+    if (error) *error = "data directory " + dataDirectory_.string() + ": " + why;
+    return false;
+  }
+  if (!ConfigureAds(options, error)) return false;
+
+  const std::uint32_t seed = options.seed ? *options.seed
+                             : options.headless
+                                 ? 1u
+                                 : static_cast<std::uint32_t>(
+                                       std::chrono::steady_clock::now().time_since_epoch().count());
+  Random::InitState(seed);
+
+  Application::Reset();
+  Application::SetPlatform("Linux");
+  Application::SetOfflineMode(options.offline);
+  Application::SetPlatformHooks({[this] { quitRequested_ = true; }, {}});
+  Screen::SetSize(screenWidth, screenHeight);
+  PlayerPrefs::Open(dataDirectory_);
+  if (!options.deeplink.empty()) Debug::Log("Deep link: " + options.deeplink);
+
+  started_ = true;
+  world_->scenes().Activate(firstSceneIndex);
+  return true;
+}
+
+void GameSession::End() {
+  if (!started_ || ended_) return;
+  ended_ = true;
+  world_->MakeCurrent();
+  world_->SendApplicationQuit();
+  PlayerPrefs::Close();
+  Application::SetPlatformHooks({});
+}
+
+}  // namespace rr

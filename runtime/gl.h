@@ -1,0 +1,7 @@
+#pragma once
+// OpenGL for the runtime: core 3.3 entry points, called directly (GLVND exports them). The
+// renderer keeps to what OpenGL ES 3.0 also has, so a port swaps this header, not the code.
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES 1
+#endif
+#include <GL/glcorearb.h>

@@ -1,0 +1,151 @@
+#include "runtime/headless_runner.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/platform/application.h"
+#include "engine/platform/input_system.h"
+#include "runtime/ad_setup.h"
+#include "runtime/frame_stats.h"
+#include "runtime/game_session.h"
+#include "runtime/input_mapper.h"
+#include "runtime/offscreen_view.h"
+#include "runtime/script_player.h"
+#include "runtime/state_dump.h"
+#include "runtime/runner_host.h"
+
+namespace rr {
+
+bool CanWriteFile(const std::string& path, std::string* error) {
+  namespace fs = std::filesystem;
+  const fs::path p(path);
+  std::error_code ec;
+  if (fs::is_directory(p, ec)) {
+    if (error) *error = path + " is a directory";
+    return false;
+  }
+  fs::path dir = p.parent_path();
+  if (dir.empty()) dir = ".";
+  if (!fs::is_directory(dir, ec)) {
+    if (error) *error = "cannot write " + path + ": no directory " + dir.string();
+    return false;
+  }
+  if (access(dir.c_str(), W_OK) != 0 || (fs::exists(p, ec) && access(p.c_str(), W_OK) != 0)) {
+    if (error) *error = "cannot write " + path + ": permission denied";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+}  // namespace
+
+int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
+  std::string error;
+  auto fail = [&](const std::string& message) {
+    std::fprintf(stderr, "rotraid: %s\n", message.c_str());
+    return static_cast<int>(kExitBadInput);
+  };
+  const float dt = options.dt.value_or(RunOptions::kDefaultDt);
+  std::optional<Script> script;
+  if (!options.scriptFile.empty()) {
+    ScriptError se;
+    script = LoadScript(options.scriptFile, &se);
+    if (!script) return fail(se.ToString(options.scriptFile));
+  }
+  if (!options.dumpFile.empty() && !CanWriteFile(options.dumpFile, &error)) return fail(error);
+  if (!options.screenshotFile.empty() && !CanWriteFile(options.screenshotFile, &error)) return fail(error);
+
+  GameSession session;
+  if (!session.Start(options, firstSceneIndex, RunOptions::kDefaultWidth, RunOptions::kDefaultHeight, &error))
+    return fail(error);
+  InputMapper input(InputSystem::Current());
+  input.SetWindowGeometry(RunOptions::kDefaultWidth, RunOptions::kDefaultHeight, RunOptions::kDefaultWidth,
+                          RunOptions::kDefaultHeight);
+  RunnerHost host(session, input);
+  // The offscreen view is made on first need: --render, --screenshot or a script's screenshot.
+  std::unique_ptr<OffscreenView> view;
+  auto ensureView = [&](std::string* why) {
+    if (!view) view = OffscreenView::Create(RunOptions::kDefaultWidth, RunOptions::kDefaultHeight, why);
+    return view != nullptr;
+  };
+  host.screenshot = [&](const std::string& file) {
+    std::string why;
+    if (!ensureView(&why) || !view->Draw(session.world(), &why) || !view->WritePng(file, &why))
+      return CommandResult::Error(why);
+    return CommandResult::Ok();
+  };
+  const bool draw = options.render;
+  if ((draw || !options.screenshotFile.empty()) && !ensureView(&error)) return fail(error);
+
+  std::optional<std::int64_t> limit;
+  if (options.frames) limit = *options.frames;
+  else if (options.seconds) limit = FramesFor(*options.seconds, dt);
+  else if (!script) limit = FramesFor(RunOptions::kDefaultHeadlessSeconds, dt);
+
+  std::optional<ScriptPlayer> player;
+  if (script) player.emplace(std::move(*script), host);
+
+  FrameStats update, render;
+  std::int64_t frames = 0;
+  int status = kExitOk;
+  std::string failure;
+  for (;;) {
+    if (player) {
+      const ScriptPlayer::Status s = player->Advance(dt);
+      if (s == ScriptPlayer::Status::Failed || s == ScriptPlayer::Status::Error) {
+        status = s == ScriptPlayer::Status::Failed ? kExitFailed : kExitBadInput;
+        failure = player->message();
+        break;
+      }
+      if (s == ScriptPlayer::Status::Finished && !limit) break;
+    }
+    if (limit && frames >= *limit) {
+      if (player && player->status() == ScriptPlayer::Status::Running) {
+        status = kExitFailed;
+        failure = options.scriptFile + ":" + std::to_string(player->currentLine()) +
+                  ": the run's length ended before the script did";
+      }
+      break;
+    }
+    if (session.quitRequested()) break;
+    input.BeginFrame();
+    auto t0 = Clock::now();
+    session.Tick(dt);
+    update.Add(MillisecondsSince(t0));
+    if (draw) {
+      t0 = Clock::now();
+      if (!view->Draw(session.world(), &error)) return fail(error);
+      render.Add(MillisecondsSince(t0));
+    }
+    ++frames;
+  }
+
+  if (!failure.empty()) std::fprintf(stderr, "rotraid: %s\n", failure.c_str());
+  if (!options.screenshotFile.empty()) {
+    if (CommandResult r = host.Screenshot(options.screenshotFile); !r.ok()) return fail(r.message);
+  }
+  if (!options.dumpFile.empty()) {
+    if (CommandResult r = host.Dump(options.dumpFile); !r.ok()) return fail(r.message);
+  }
+  session.End();
+  std::printf("%s\n", SummaryLine(static_cast<std::size_t>(frames), static_cast<double>(frames) * dt, update,
+                                  draw ? &render : nullptr)
+                          .c_str());
+  std::fflush(stdout);
+  return status;
+}
+
+}  // namespace rr

@@ -1,0 +1,21 @@
+#pragma once
+// Plays a scene without a window at any speed: a fixed frame time, an optional script, dumps
+// and screenshots, drawing offscreen only when asked (--render, or for a screenshot). Ends
+// with the summary line on stdout and returns the exit status.
+#include <string>
+
+#include "runtime/run_options.h"
+
+namespace rr {
+
+class HeadlessRunner {
+ public:
+  // firstSceneIndex: a registered build index.
+  static int Run(const RunOptions& options, int firstSceneIndex);
+};
+
+// Checks that a file can be made at path (its directory exists and is writable) before a long
+// run finds out at its end. False with *error when not.
+bool CanWriteFile(const std::string& path, std::string* error);
+
+}  // namespace rr

@@ -1,0 +1,52 @@
+#pragma once
+// Draws a world's render data with OpenGL 3.3 core (shaders within OpenGL ES 3.0): the sky
+// gradient, lit primitives and character rigs (instanced), outlines, sprites, line ribbons,
+// particles, world-space canvases, the physics and navigation debug view, then the screen
+// canvases on top. The window and the offscreen path both draw through it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/shader_program.h"
+
+namespace rr {
+
+class World;
+class UiRenderer;
+
+struct RenderViewport {
+  unsigned framebuffer = 0;  // 0: the window's
+  int width = 0, height = 0;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Needs a current context. False (with *error) when shaders or buffers cannot be made.
+  bool Init(GlFlavour flavour, std::string* error);
+  void Render(World& world, const RenderViewport& viewport);
+
+  struct DebugView {
+    bool colliders = false;
+    bool navMesh = false;
+  };
+  DebugView debug;
+
+  struct Counters {
+    int instances = 0, drawCalls = 0;
+  };
+  const Counters& counters() const { return counters_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  Counters counters_;
+};
+
+}  // namespace rr

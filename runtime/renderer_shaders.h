@@ -1,0 +1,188 @@
+#pragma once
+// GLSL bodies of the renderer's programs (the version line is added per platform).
+namespace rr::shaders {
+
+inline constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iEmission;
+uniform mat4 uViewProj;
+uniform vec2 uViewport;
+uniform float uOutline;  // pixels to push the surface out along its normal; 0 for none
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+out vec3 vEmission;
+void main() {
+  mat4 m = mat4(iM0, iM1, iM2, iM3);
+  vec4 w = m * vec4(aPos, 1.0);
+  // Normals under a non-uniform scale: divide by the squared axis scales.
+  vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
+  vec3 n = normalize(mat3(m) * (aNormal / max(s2, vec3(1e-8))));
+  vNormal = n;
+  vWorld = w.xyz;
+  vColor = iColor;
+  vEmission = iEmission.rgb;
+  vec4 clip = uViewProj * w;
+  if (uOutline > 0.0) {
+    vec4 tip = uViewProj * vec4(w.xyz + n * 0.05, 1.0);
+    vec2 dir = tip.xy / tip.w - clip.xy / clip.w;
+    float len = length(dir);
+    if (len > 1e-6) clip.xy += dir / len * uOutline * 2.0 / uViewport * clip.w;
+  }
+  gl_Position = clip;
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+in vec3 vEmission;
+uniform vec3 uLightDir;    // direction the light travels
+uniform vec3 uLightColor;  // colour times intensity
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform int uFogMode;      // 0 none, 1 linear, 2 exponential
+uniform vec3 uFogParams;   // density, start, end
+uniform vec3 uFogColor;
+uniform vec4 uFlatColor;   // alpha > 0: draw this colour unlit (outlines)
+out vec4 fragColor;
+void main() {
+  if (uFlatColor.a > 0.0) {
+    fragColor = uFlatColor;
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  vec3 c = vColor.rgb * (ambient + uLightColor * diffuse) + vEmission;
+  if (uFogMode != 0) {
+    float d = distance(vWorld, uCameraPos);
+    float f = uFogMode == 1 ? clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0)
+                            : exp(-uFogParams.x * d);
+    c = mix(uFogColor, c, f);
+  }
+  fragColor = vec4(c, vColor.a);
+}
+)";
+
+inline constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform vec3 uSunDir;  // direction the sunlight travels
+uniform vec3 uSunColor;
+uniform float uSunSize;
+uniform float uExposure;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 d = normalize(far.xyz / far.w - uCameraPos);
+  vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.4, d.y))
+                      : mix(uHorizon, uBottom, smoothstep(0.0, 0.2, -d.y));
+  float sunAngle = acos(clamp(dot(d, -normalize(uSunDir)), -1.0, 1.0));
+  float disc = 1.0 - smoothstep(uSunSize * 0.8, uSunSize, sunAngle);
+  float glow = exp(-sunAngle * 6.0) * 0.25;
+  c = mix(c, uSunColor, clamp(disc + glow, 0.0, 1.0));
+  fragColor = vec4(c * uExposure, 1.0);
+}
+)";
+
+// Lines, particles, sprites and the debug view: coloured, optionally textured.
+inline constexpr const char* kUnlitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kUnlitFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uMode;  // 0 textured, 1 soft round dot (particles)
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (uMode == 1) {
+    float r = length(vUv - vec2(0.5)) * 2.0;
+    c.a *= 1.0 - smoothstep(0.6, 1.0, r);
+  } else {
+    c *= texture(uTexture, vUv);
+  }
+  if (c.a <= 0.003) discard;
+  fragColor = c;
+}
+)";
+
+// Screen widgets: rounded rectangles by distance field, and text from the font atlas.
+inline constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;  // point from the centre, half size (same units)
+layout(location = 4) in vec2 aStyle;  // corner radius, mode (0 shape, 1 text)
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+out vec2 vStyle;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vShape = aShape;
+  vStyle = aStyle;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+in vec2 vStyle;
+uniform sampler2D uFont;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (vStyle.y > 0.5) {
+    c.a *= texture(uFont, vUv).r;
+  } else if (vStyle.x > 0.0) {
+    vec2 q = abs(vShape.xy) - vShape.zw + vec2(vStyle.x);
+    float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vStyle.x;
+    float aa = max(fwidth(d), 1e-4);
+    c.a *= clamp(0.5 - d / aa, 0.0, 1.0);
+  }
+  if (c.a <= 0.003) discard;
+  fragColor = c;
+}
+)";
+
+}  // namespace rr::shaders

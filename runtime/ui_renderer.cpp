@@ -1,0 +1,164 @@
+#include "runtime/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "runtime/gl.h"
+#include "runtime/renderer_shaders.h"
+
+namespace rr {
+namespace {
+
+bool NameHas(const std::string& name, std::initializer_list<const char*> words) {
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+  for (const char* w : words)
+    if (lower.find(w) != std::string::npos) return true;
+  return false;
+}
+
+// The rectangle spanned by the widget's corners, as a point map: local (x, y) in the rect's
+// own units to the canvas space.
+struct RectMap {
+  Vector3 origin, ax, ay;  // bottom-left, and the full width and height edges
+  Rect rect;
+  Vector3 At(float x, float y) const {
+    const float u = rect.width != 0 ? (x - rect.x) / rect.width : 0;
+    const float v = rect.height != 0 ? (y - rect.y) / rect.height : 0;
+    return origin + ax * u + ay * v;
+  }
+};
+
+RectMap MapOf(const RectTransform& rt, float pulse) {
+  const auto c = rt.GetWorldCorners();  // bottom-left, top-left, top-right, bottom-right
+  RectMap m{c[0], c[3] - c[0], c[1] - c[0], rt.rect()};
+  if (pulse != 1) {
+    const Vector3 centre = c[0] + (m.ax + m.ay) * 0.5f;
+    m.origin = centre + (c[0] - centre) * pulse;
+    m.ax *= pulse;
+    m.ay *= pulse;
+  }
+  return m;
+}
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+  if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+}
+
+bool UiRenderer::Init(GlFlavour flavour, std::string* error) {
+  if (!program_.Build(flavour, "ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+  stream_.Init({{0, 3}, {1, 2}, {2, 4}, {3, 4}, {4, 2}});
+  if (!font_.Load(FontAtlas::kDefaultFont, error)) return false;
+  glGenTextures(1, &fontTexture_);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+               font_.pixels().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return true;
+}
+
+void UiRenderer::AddQuad(const Vector3 c[4], Vector2 uv0, Vector2 uv1, const Color& col, float radius, bool text) {
+  // c: bottom-left, bottom-right, top-right, top-left.
+  const float hx = Magnitude(c[1] - c[0]) * 0.5f, hy = Magnitude(c[3] - c[0]) * 0.5f;
+  const float sx[4] = {-hx, hx, hx, -hx}, sy[4] = {-hy, -hy, hy, hy};
+  const Vector2 uv[4] = {{uv0.x, uv1.y}, {uv1.x, uv1.y}, {uv1.x, uv0.y}, {uv0.x, uv0.y}};
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int k : order)
+    vertices_.insert(vertices_.end(), {c[k].x, c[k].y, c[k].z, uv[k].x, uv[k].y, col.r, col.g, col.b, col.a, sx[k],
+                                       sy[k], hx, hy, std::min({radius, hx, hy}), text ? 1.0f : 0.0f});
+}
+
+void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, float time) {
+  vertices_.clear();
+  const float pulse = 1.0f + 0.06f * std::sin(time * 2.0f * 3.14159265f * 1.2f);
+  for (Graphic* g : canvas.GraphicsInDrawOrder()) {
+    RectTransform* rt = g->rectTransform();
+    if (!rt) continue;
+    // A button with its attention flag pulses, and its children with it.
+    float scale = 1;
+    for (Transform* t = g->transform(); t; t = t->parent())
+      if (auto* b = t->gameObject()->GetComponent<Button>(); b && b->attentionAnimation && b->isActiveAndEnabled()) {
+        scale = pulse;
+        break;
+      }
+    Color color = g->color;
+    if (auto* s = g->gameObject()->GetComponent<Selectable>(); s && s->targetGraphic.get() == g) {
+      const Color tint = s->CurrentTint();
+      color = {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+    }
+    const RectMap map = MapOf(*rt, scale);
+    if (auto* img = dynamic_cast<Image*>(g)) {
+      const Rect r = img->FilledRect();
+      if (r.width <= 0 || r.height <= 0) continue;
+      const Vector3 q[4] = {map.At(r.xMin(), r.yMin()), map.At(r.xMax(), r.yMin()), map.At(r.xMax(), r.yMax()),
+                            map.At(r.xMin(), r.yMax())};
+      float radius = 0;
+      if (!img->sprite.empty()) {
+        const float hx = Magnitude(q[1] - q[0]) * 0.5f, hy = Magnitude(q[3] - q[0]) * 0.5f;
+        radius = NameHas(img->sprite, {"circle", "knob", "dot", "handle", "ring"}) ? std::min(hx, hy)
+                                                                                    : std::min(hx, hy) * 0.3f;
+      }
+      AddQuad(q, {0, 0}, {1, 1}, color, radius, false);
+    } else if (auto* text = dynamic_cast<Text*>(g)) {
+      if (text->text.empty() || !font_.loaded()) continue;
+      const Rect r = map.rect;
+      float size = static_cast<float>(std::max(1, text->fontSize));
+      std::vector<std::string> lines = font_.Wrap(text->text, size, text->wrap ? r.width : 0);
+      if (text->bestFit) {
+        while (size > static_cast<float>(std::max(1, text->minFontSize))) {
+          float widest = 0;
+          for (const auto& l : lines) widest = std::max(widest, font_.Measure(l, size));
+          const float tall = font_.lineHeight(size) * text->lineSpacing * static_cast<float>(lines.size());
+          if (widest <= r.width && tall <= r.height) break;
+          size -= 1;
+          lines = font_.Wrap(text->text, size, text->wrap ? r.width : 0);
+        }
+      }
+      const float lineStep = font_.lineHeight(size) * text->lineSpacing;
+      const float block = lineStep * static_cast<float>(lines.size());
+      const int a = static_cast<int>(text->alignment);
+      const int hAlign = a % 3, vAlign = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+      float top = vAlign == 0 ? r.yMax() : vAlign == 1 ? r.center().y + block * 0.5f : r.yMin() + block;
+      std::vector<FontAtlas::Quad> quads;
+      for (const std::string& line : lines) {
+        const float w = font_.Measure(line, size);
+        const float x0 = hAlign == 0 ? r.xMin() : hAlign == 1 ? r.center().x - w * 0.5f : r.xMax() - w;
+        const float baseline = top - font_.ascent(size) - (lineStep - font_.lineHeight(size)) * 0.5f;
+        quads.clear();
+        font_.Layout(line, size, quads);
+        for (const auto& gq : quads) {
+          // Glyph boxes run y down from the baseline; the rect's y runs up.
+          const Vector3 q[4] = {map.At(x0 + gq.min.x, baseline - gq.max.y), map.At(x0 + gq.max.x, baseline - gq.max.y),
+                                map.At(x0 + gq.max.x, baseline - gq.min.y), map.At(x0 + gq.min.x, baseline - gq.min.y)};
+          AddQuad(q, gq.uvMin, gq.uvMax, color, 0, true);
+        }
+        top -= lineStep;
+      }
+    }
+  }
+  if (vertices_.empty()) return;
+  program_.Use();
+  glUniformMatrix4fv(program_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glUniform1i(program_.Uniform("uFont"), 0);
+  stream_.Upload(vertices_);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 15));
+}
+
+}  // namespace rr

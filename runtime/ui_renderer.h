@@ -1,0 +1,38 @@
+#pragma once
+// Draws canvases: images as rounded panels (by sprite name), filled images, selectables tinted
+// for their pressed and disabled looks, the attention pulse, and text. Builds one vertex
+// stream per canvas in the canvas's own space: screen pixels for overlays, world units for
+// world-space canvases.
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/math/color.h"
+#include "runtime/font_atlas.h"
+#include "runtime/gpu_buffers.h"
+#include "runtime/shader_program.h"
+
+namespace rr {
+
+class Canvas;
+
+class UiRenderer {
+ public:
+  UiRenderer() = default;
+  ~UiRenderer();
+  bool Init(GlFlavour flavour, std::string* error);
+  // viewProj maps the canvas's space to clip space. time drives the attention pulse.
+  void DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, float time);
+  const FontAtlas& font() const { return font_; }
+
+ private:
+  void AddQuad(const Vector3 corners[4], Vector2 uvMin, Vector2 uvMax, const Color& c, float radius, bool text);
+  ShaderProgram program_;
+  StreamBuffer stream_;
+  unsigned fontTexture_ = 0;
+  FontAtlas font_;
+  std::vector<float> vertices_;
+};
+
+}  // namespace rr
