@@ -22,7 +22,6 @@ void InputMapper::PointerDown(Vector2 p) {
   pointerDown_ = true;
   pointer_ = p;
   input_->MouseMove(p);
-  input_->MouseButton(0, true);
   input_->TouchDown(kPointerFinger, p);
 }
 
@@ -37,7 +36,6 @@ void InputMapper::PointerUp(Vector2 p) {
   input_->MouseMove(p);
   if (!pointerDown_) return;
   pointerDown_ = false;
-  input_->MouseButton(0, false);
   input_->TouchUp(kPointerFinger, p);
 }
 
@@ -69,8 +67,10 @@ void InputMapper::GestureUp() {
 
 void InputMapper::BeginFrame() {
   if (!pinch_) return;
-  if (pinchSpan_ != pinchFedSpan_) {
-    // The span moves a frame after the fingers go down, so the pinch is seen to begin first.
+  if (pinchLanding_) {
+    // The fingers land this frame; the span moves from the next, so the pinch is seen to begin.
+    pinchLanding_ = false;
+  } else if (pinchSpan_ != pinchFedSpan_) {
     pinchFedSpan_ = pinchSpan_;
     GestureMove(gestureCentre_, pinchFedSpan_);
     pinchIdle_ = 0;
@@ -132,6 +132,7 @@ bool InputMapper::Handle(const SDL_Event& e) {
         pinch_ = true;
         pinchSpan_ = pinchFedSpan_ = kGestureHalfSpan;
         pinchIdle_ = 0;
+        pinchLanding_ = true;
         GestureDown(pointer_, pinchFedSpan_);
       }
       // Wheel up spreads the fingers (zoom in), down closes them, never through each other.

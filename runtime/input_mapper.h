@@ -1,8 +1,9 @@
 #pragma once
 // Turns SDL's events (and the runner's scripted pointer and keys) into the engine's input.
 //
-// The mouse is one finger: the left button presses finger 0 and mouse button 0 together, so
-// the event system and touch readers both see it. The wheel and a right-button drag stand in
+// The mouse is one finger: the left button presses finger 0 (and only that, so the event
+// system sees one pointer and a click is one click); the pointer position follows the mouse.
+// The right and middle buttons read as mouse buttons 1 and 2. The wheel and a right-button drag stand in
 // for two fingers: the wheel spreads or closes a pinch around the pointer, a right drag moves
 // both fingers together (a pan). Real touches pass through as fingers from 1 up. SDL makes
 // mouse events out of touches and touches out of the mouse; those copies are dropped, so a
@@ -68,6 +69,7 @@ class InputMapper {
   Vector2 gestureCentre_{0.0f};
   float pinchSpan_ = kGestureHalfSpan, pinchFedSpan_ = kGestureHalfSpan;
   int pinchIdle_ = 0;
+  bool pinchLanding_ = false;
   std::unordered_map<SDL_FingerID, int> fingers_;
   int nextFinger_ = 1;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "scenes/collect_rots_scene.h"
+#include "scenes/main_menu_placeholder_scene.h"
 #include "scenes/test_scenes.h"
 
 namespace rr {
@@ -11,6 +13,8 @@ const std::vector<SceneEntry>& SceneList() {
   static const std::vector<SceneEntry> scenes = [] {
     std::vector<SceneEntry> s;
     // The game's scenes join here as they are built: {0, "Splash", BuildSplash}, ...
+    s.push_back({kMainMenuSceneIndex, kMainMenuSceneName, BuildMainMenuPlaceholderScene});
+    s.push_back({kCollectRotsSceneIndex, kCollectRotsSceneName, BuildCollectRotsScene});
     s.push_back({kTestSceneIndex, kTestSceneName, [] { BuildTestScene(1); }});
     s.push_back({kCrowdSceneIndex, kCrowdSceneName, [] { BuildTestScene(kCrowdSize); }});
     std::sort(s.begin(), s.end(), [](const SceneEntry& a, const SceneEntry& b) { return a.buildIndex < b.buildIndex; });

@@ -1,0 +1,134 @@
+#include "runtime/headless_runner.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/debug.h"
+#include "scenes/scene_registry.h"
+#include "scenes/test_scenes.h"
+#include "tests/runtime/json_value.h"
+#include "tests/runtime/temp_dir.h"
+
+namespace rr {
+namespace {
+
+using test::Json;
+using test::TempDir;
+
+class HeadlessRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterScenes();
+    Debug::ClearHistory();
+    options.headless = true;
+    options.dataDir = dir / "data";
+  }
+  int Run(const std::string& script) {
+    if (!script.empty()) options.scriptFile = dir.Write("run.script", script);
+    return HeadlessRunner::Run(options, kTestSceneIndex);
+  }
+  static std::map<std::string, const Json*> ByPath(const Json& dump) {
+    std::map<std::string, const Json*> out;
+    for (const Json& o : dump["objects"].array) out[o["path"].string] = &o;
+    return out;
+  }
+
+  LogCapture quiet;
+  TempDir dir;
+  RunOptions options;
+};
+
+TEST_F(HeadlessRunnerTest, ScriptedRunDumpShowsTheState) {
+  options.dumpFile = dir / "end.json";
+  const int status = Run(
+      "wait 0.25\n"
+      "click HUD/Button\n"
+      "click Button            # a bare name finds it too\n"
+      "key Space\n"
+      "pref set Coins int 45000\n"
+      "pref set Name string Rot Raider\n"
+      "warp Crate 1 2 3\n"
+      "expect-log Test button clicked 2\n"
+      "dump " + dir / "mid.json" + "\n");
+  ASSERT_EQ(status, kExitOk);
+
+  const Json dump = Json::Parse(TempDir::Read(options.dumpFile));
+  ASSERT_EQ(dump.type, Json::Type::Object);
+  EXPECT_EQ(dump["scene"].string, kTestSceneName);
+  // 15 frames of waiting, two frames for each click and for the key press.
+  EXPECT_EQ(dump["frameCount"].number, 21);
+  EXPECT_NEAR(dump["time"].number, 21.0 / 60.0, 1e-4);
+  EXPECT_EQ(dump["prefs"]["Coins"].number, 45000);
+  EXPECT_EQ(dump["prefs"]["Name"].string, "Rot Raider");
+  bool logged = false;
+  for (const Json& line : dump["log"].array) logged |= line["message"].string == "Test button clicked 2";
+  EXPECT_TRUE(logged);
+
+  auto objects = ByPath(dump);
+  ASSERT_TRUE(objects.count("HUD/Button"));
+  const Json& button = *objects["HUD/Button"];
+  EXPECT_TRUE(button["active"].boolean);
+  EXPECT_EQ(button["components"]["TestClickCounter"]["clicks"].number, 2);  // one tap, one click
+  EXPECT_TRUE(button["components"].has("Button"));
+  EXPECT_TRUE(button["components"].has("RectTransform"));
+  EXPECT_EQ((*objects["HUD"])["components"]["TestKeyListener"]["spacePresses"].number, 1);
+  const Json& crate = (*objects["Crate"])["position"];
+  EXPECT_EQ(crate[0].number, 1);
+  EXPECT_EQ(crate[1].number, 2);
+  EXPECT_EQ(crate[2].number, 3);
+  ASSERT_TRUE(objects.count("Characters/Walker1"));
+  const Json& walker = (*objects["Characters/Walker1"])["components"];
+  EXPECT_TRUE(walker.has("CharacterRig") && walker.has("Animator") && walker.has("TestWalker"));
+  EXPECT_GT(walker["TestWalker"]["angle"].number, 0);
+  EXPECT_EQ((*objects["Characters/Walker1"])["rotation"].array.size(), 3u);
+
+  // The dump taken mid-script saw the state of that moment.
+  const Json mid = Json::Parse(TempDir::Read(dir / "mid.json"));
+  EXPECT_EQ(mid["frameCount"].number, 21);
+  EXPECT_EQ((*ByPath(mid)["Crate"])["position"][0].number, 1);
+}
+
+TEST_F(HeadlessRunnerTest, SameSeedAndScriptGiveTheSameDump) {
+  const std::string script = "wait 0.5\nclick Button\nwait 0.5\n";
+  options.dumpFile = dir / "a.json";
+  ASSERT_EQ(Run(script), kExitOk);
+  options.dumpFile = dir / "b.json";
+  options.dataDir = dir / "data2";
+  Debug::ClearHistory();  // as a fresh process would start
+  ASSERT_EQ(Run(script), kExitOk);
+  EXPECT_EQ(TempDir::Read(dir / "a.json"), TempDir::Read(dir / "b.json"));
+}
+
+TEST_F(HeadlessRunnerTest, ExitStatusTellsHowTheRunEnded) {
+  struct Case {
+    const char* what;
+    std::string script;
+    std::function<void(RunOptions&)> tweak;
+    int status;
+  };
+  const Case cases[] = {
+      {"script ran to its end", "wait 0.1\n", {}, kExitOk},
+      {"no script: runs its length", "", [](RunOptions& o) { o.frames = 3; }, kExitOk},
+      {"expectation failed", "expect-log no such line\n", {}, kExitFailed},
+      {"click on a missing widget", "click HUD/Nothing\n", {}, kExitFailed},
+      {"click on something that is no widget", "click Crate\n", {}, kExitFailed},
+      {"warp of a missing object", "warp Nobody 0 0 0\n", {}, kExitFailed},
+      {"run length ends first", "wait 1\n", [](RunOptions& o) { o.frames = 5; }, kExitFailed},
+      {"bad script line", "wait 1\nfly away\n", {}, kExitBadInput},
+      {"missing script file", "", [](RunOptions& o) { o.scriptFile = "/nonexistent/run.script"; }, kExitBadInput},
+      {"dump path cannot be written", "wait 0.1\n",
+       [](RunOptions& o) { o.dumpFile = "/nonexistent/dir/dump.json"; }, kExitBadInput},
+      {"script dump cannot be written", "dump /nonexistent/dir/dump.json\n", {}, kExitBadInput},
+      {"bad ad settings", "wait 0.1\n", [](RunOptions& o) { o.ads = "fill=lots"; }, kExitBadInput},
+  };
+  for (const Case& c : cases) {
+    options = {};
+    options.headless = true;
+    options.dataDir = dir / "data";
+    if (c.tweak) c.tweak(options);
+    if (!c.script.empty()) options.scriptFile = dir.Write("run.script", c.script);
+    EXPECT_EQ(HeadlessRunner::Run(options, kTestSceneIndex), c.status) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace rr

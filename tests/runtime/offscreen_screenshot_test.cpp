@@ -1,0 +1,76 @@
+#include "runtime/offscreen_view.h"
+
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include "engine/core/debug.h"
+#include "engine/core/world.h"
+#include "engine/platform/screen.h"
+#include "scenes/test_scenes.h"
+#include "tests/runtime/temp_dir.h"
+
+namespace rr {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb Expected(const Color& c) {
+  auto byte = [](float v) { return static_cast<int>(std::lround(Mathf::Clamp01(v) * 255)); };
+  return {byte(c.r), byte(c.g), byte(c.b)};
+}
+
+Rgb At(const std::uint8_t* rgba, int width, int x, int y, int channels) {
+  const std::uint8_t* p = rgba + (static_cast<std::size_t>(y) * width + x) * channels;
+  return {p[0], p[1], p[2]};
+}
+
+void ExpectNear(Rgb got, Rgb want, const char* where) {
+  EXPECT_NEAR(got.r, want.r, 3) << where;
+  EXPECT_NEAR(got.g, want.g, 3) << where;
+  EXPECT_NEAR(got.b, want.b, 3) << where;
+}
+
+TEST(OffscreenScreenshot, TestSceneShowsSkyOnTopAndMarkerInTheMiddle) {
+  std::string error;
+  auto view = OffscreenView::Create(Screen::kDefaultWidth, Screen::kDefaultHeight, &error);
+  if (!view) GTEST_SKIP() << "no offscreen GL here: " << error;
+
+  LogCapture quiet;
+  World world;
+  world.MakeCurrent();
+  Screen::Reset();
+  {
+    World::BuildScope scope(world);
+    BuildTestScene(1);
+  }
+  world.Tick(1.0f / 60);
+  ASSERT_TRUE(view->Draw(world, &error)) << error;
+
+  const int w = view->width(), h = view->height();
+  const std::vector<std::uint8_t> pixels = view->ReadPixels();
+  ASSERT_EQ(pixels.size(), static_cast<std::size_t>(w) * h * 4);
+  ExpectNear(At(pixels.data(), w, w / 2, 2, 4), Expected(kTestSkyTop), "top of the image");
+  ExpectNear(At(pixels.data(), w, w / 2, h / 2, 4), Expected(kTestMarkerColor), "middle of the image");
+
+  // The PNG holds the same picture.
+  test::TempDir dir;
+  const std::string file = dir / "shot.png";
+  ASSERT_TRUE(view->WritePng(file, &error)) << error;
+  int pw = 0, ph = 0, channels = 0;
+  std::uint8_t* png = stbi_load(file.c_str(), &pw, &ph, &channels, 3);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(pw, w);
+  EXPECT_EQ(ph, h);
+  ExpectNear(At(png, pw, pw / 2, 2, 3), Expected(kTestSkyTop), "top of the PNG");
+  ExpectNear(At(png, pw, pw / 2, ph / 2, 3), Expected(kTestMarkerColor), "middle of the PNG");
+  stbi_image_free(png);
+
+  EXPECT_FALSE(view->WritePng("/nonexistent/dir/shot.png", &error));
+  EXPECT_NE(error.find("/nonexistent/dir/shot.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rr
