@@ -20,7 +20,10 @@ static_assert(std::is_same_v<dtPolyRef, std::uint32_t>, "polygon references are 
 
 constexpr int kInitialCapacity = 64;
 constexpr int kMaxPathPolys = 1024;
-constexpr int kCorridorPolys = 255;  // a crowd corridor holds 256
+// A crowd corridor holds 256 polygons; a longer path is handed over a stretch at a time and
+// the next stretch planned near its end.
+constexpr int kCorridorPolys = 255;
+constexpr int kContinueBelow = 12;
 constexpr int kMaxCorners = 256;
 constexpr float kMaxStep = 1.0f / 30;
 constexpr int kMaxSubSteps = 10;      // a longer frame moves agents by at most a third of a second
@@ -34,29 +37,12 @@ bool Reasonable(const Vector3& v) {
          std::fabs(v.z) < kCoordinateLimit;
 }
 
+// The component's tuning, with anything negative or not a number replaced (and flagged).
 struct Tuning {
   float speed, acceleration, angularSpeed, stoppingDistance, radius, height, baseOffset;
 };
 
-}  // namespace
-
-CrowdDriver::CrowdDriver(World& world) : world_(world), pathBuffer_(kMaxPathPolys) {}
-
-CrowdDriver::~CrowdDriver() { DestroyCrowd(); }
-
-void CrowdDriver::Warn(Agent& a, Warning kind, const char* message) const {
-  if (a.warned & kind) return;
-  a.warned |= kind;
-  Debug::LogWarning(message, a.component.get());
-}
-
-NavMeshAgent* CrowdDriver::ComponentOf(const Agent& a) const { return a.component.get(); }
-
-dtCrowdAgent* CrowdDriver::CrowdAgent(const Agent& a) const {
-  return crowd_ && a.crowd >= 0 ? crowd_->getEditableAgent(a.crowd) : nullptr;
-}
-
-static Tuning TuningOf(const NavMeshAgent& c, bool& bad) {
+Tuning TuningOf(const NavMeshAgent& c, bool& bad) {
   auto nonNegative = [&](float v) {
     if (std::isfinite(v) && v >= 0) return v;
     bad = true;
@@ -78,11 +64,31 @@ static Tuning TuningOf(const NavMeshAgent& c, bool& bad) {
   return t;
 }
 
+}  // namespace
+
+CrowdDriver::CrowdDriver() : pathBuffer_(kMaxPathPolys) {}
+
+CrowdDriver::~CrowdDriver() { DestroyCrowd(); }
+
+void CrowdDriver::Warn(Agent& a, Warning kind, const char* message) const {
+  if (a.warned & kind) return;
+  a.warned |= kind;
+  Debug::LogWarning(message, a.component.get());
+}
+
+NavMeshAgent* CrowdDriver::ComponentOf(const Agent& a) const { return a.component.get(); }
+
+dtCrowdAgent* CrowdDriver::CrowdAgent(const Agent& a) const {
+  return crowd_ && a.crowd >= 0 ? crowd_->getEditableAgent(a.crowd) : nullptr;
+}
+
 // --- the crowd --------------------------------------------------------------------------------
 
 void CrowdDriver::CreateCrowd(int capacity, float maxRadius) {
   crowd_ = dtAllocCrowd();
-  if (!crowd_ || !crowd_->init(capacity, maxRadius, mesh_->navMesh)) {
+  // The crowd sizes its neighbour grid from the radius given here; cells of at least 3 m keep a
+  // neighbour query to a few cells.
+  if (!crowd_ || !crowd_->init(capacity, std::max(maxRadius, 1.0f), mesh_->navMesh)) {
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
     Debug::LogError("Could not set up the navigation crowd (out of memory?)");
@@ -90,15 +96,14 @@ void CrowdDriver::CreateCrowd(int capacity, float maxRadius) {
   }
   capacity_ = capacity;
   maxRadius_ = maxRadius;
-  crowdToSlot_.assign(capacity, -1);
   activeCount_ = 0;
-  // Five directions on two rings, refined twice: smooth enough for a crowd, cheap enough for
+  // Five directions on two rings, one refinement: smooth enough for a crowd, cheap enough for
   // a few hundred agents a frame.
   dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
   avoid.velBias = 0.5f;
   avoid.adaptiveDivs = 5;
   avoid.adaptiveRings = 2;
-  avoid.adaptiveDepth = 2;
+  avoid.adaptiveDepth = 1;
   crowd_->setObstacleAvoidanceParams(0, &avoid);
   if (filterMasks_.empty()) filterMasks_.push_back(NavMesh::AllAreas);
   for (std::size_t i = 0; i < filterMasks_.size(); ++i)
@@ -109,7 +114,6 @@ void CrowdDriver::DestroyCrowd() {
   dtFreeCrowd(crowd_);
   crowd_ = nullptr;
   for (Agent& a : agents_) a.crowd = -1;
-  crowdToSlot_.clear();
   activeCount_ = 0;
 }
 
@@ -209,13 +213,12 @@ bool CrowdDriver::AddToCrowd(int slot, const Vector3& meshPoint, std::uint32_t r
     if (!crowd_) return false;
   }
   dtCrowdAgentParams params;
-  MakeParams(a, *c, 0, params);
+  MakeParams(a, *c, Motion{0, false}, params);
   int index = crowd_->addAgent(Ptr(meshPoint), &params);
   if (index < 0) return false;
   PlaceCrowdAgent(*crowd_->getEditableAgent(index), meshPoint, ref);
   crowd_->requestMoveVelocity(index, kZero);
   a.crowd = index;
-  crowdToSlot_[index] = slot;
   ++activeCount_;
   return true;
 }
@@ -247,7 +250,6 @@ void CrowdDriver::TakeOffMesh(int slot) {
   Agent& a = agents_[slot];
   if (crowd_ && a.crowd >= 0) {
     crowd_->removeAgent(a.crowd);
-    crowdToSlot_[a.crowd] = -1;
     --activeCount_;
   }
   a.crowd = -1;
@@ -322,9 +324,19 @@ bool CrowdDriver::PlanPath(int slot) {
   if (partial || a.truncated) q->closestPointOnPoly(pathBuffer_[kept - 1], Ptr(a.destination), Ptr(end), nullptr);
   ag->corridor.setCorridor(Ptr(end), pathBuffer_.data(), kept);
   ag->boundary.reset();
-  // The crowd re-plans a corridor that ends short of its target once it nears the end; that
-  // is how a long path continues, and (with autoRepath) how a blocked one retries.
-  if (partial && !a.truncated && !c->autoRepath) {
+  a.tail = 0;
+  if (a.truncated) {
+    // The way on past the stretch, for the distance left: the whole path's corners less the
+    // stretch's.
+    a.tail = Distance(end, a.destination);
+    const float whole = StraightLength(ToVector(ag->npos), a.destination, pathBuffer_.data(), count);
+    const float stretch = StraightLength(ToVector(ag->npos), end, pathBuffer_.data(), kept);
+    a.tail = std::max(a.tail, whole - stretch);
+  }
+  // The crowd re-plans a corridor that ends short of its target once it nears the end. A long
+  // path continues that way; a blocked one should not search the whole mesh again every
+  // second, so its end is its target (a mesh change re-plans it, see RepairAfterMeshChange).
+  if (partial && !a.truncated) {
     ag->targetRef = pathBuffer_[kept - 1];
     dtVcopy(ag->targetPos, Ptr(end));
   } else {
@@ -439,24 +451,31 @@ void CrowdDriver::TakeOverReplans(int slot) {
   }
 }
 
+float CrowdDriver::StraightLength(const Vector3& from, const Vector3& to, const std::uint32_t* polys,
+                                  int count) const {
+  cornerBuffer_.resize(kMaxCorners * 3);
+  int corners = 0;
+  mesh_->query->findStraightPath(Ptr(from), Ptr(to), polys, count, cornerBuffer_.data(), nullptr, nullptr, &corners,
+                                 kMaxCorners, 0);
+  float total = 0;
+  Vector3 previous = from;
+  for (int i = 0; i < corners; ++i) {
+    Vector3 p = ToVector(&cornerBuffer_[i * 3]);
+    total += Distance(previous, p);
+    previous = p;
+  }
+  if (corners == 0 || corners == kMaxCorners) total += Distance(previous, to);
+  return total;
+}
+
 float CrowdDriver::ExactRemaining(const Agent& a) const {
   if (a.remainingEpoch == epoch_) return a.remaining;
   const dtCrowdAgent* ag = CrowdAgent(a);
   float total = 0;
   if (ag) {
-    const float* target = ag->corridor.getTarget();
-    Vector3 previous = ToVector(ag->npos);
-    cornerBuffer_.resize(kMaxCorners * 3);
-    int count = 0;
-    mesh_->query->findStraightPath(ag->npos, target, ag->corridor.getPath(), ag->corridor.getPathCount(),
-                                   cornerBuffer_.data(), nullptr, nullptr, &count, kMaxCorners, 0);
-    for (int i = 0; i < count; ++i) {
-      Vector3 p = ToVector(&cornerBuffer_[i * 3]);
-      total += Distance(previous, p);
-      previous = p;
-    }
-    if (count == 0 || count == kMaxCorners) total += Distance(previous, ToVector(target));
-    if (a.truncated) total += Distance(ToVector(target), a.destination);
+    total = StraightLength(ToVector(ag->npos), ToVector(ag->corridor.getTarget()), ag->corridor.getPath(),
+                           ag->corridor.getPathCount());
+    if (a.truncated) total += a.tail;
   }
   a.remaining = total;
   a.remainingEpoch = epoch_;
@@ -464,21 +483,35 @@ float CrowdDriver::ExactRemaining(const Agent& a) const {
 }
 
 // Top speed for this step: 0 while stopped, arrived or without a path; otherwise low enough
-// near the end to brake to a stand at the stopping distance.
-float CrowdDriver::BrakingSpeed(const Agent& a, const NavMeshAgent& c, float speed, float acceleration,
-                                float stoppingDistance) const {
-  if (!a.hasDestination || c.isStopped || a.status == NavMeshPathStatus::PathInvalid) return 0;
+// near the end to brake to a stand at the stopping distance. On the last stretch the agent
+// also stops avoiding: avoidance keeps a radius off the mesh's edge, so an end on an edge (a
+// partial path, a destination by a wall) would never be reached.
+CrowdDriver::Motion CrowdDriver::MotionFor(const Agent& a, const NavMeshAgent& c, float speed, float acceleration,
+                                           float stoppingDistance, float radius) const {
+  if (!a.hasDestination || c.isStopped || a.status == NavMeshPathStatus::PathInvalid) return {0, false};
   const dtCrowdAgent* ag = CrowdAgent(a);
-  Vector3 target = ToVector(ag->corridor.getTarget());
-  float reach = Distance(ToVector(ag->npos), target) + (a.truncated ? Distance(target, a.destination) : 0.0f);
-  float brake = acceleration > 0 ? speed * speed / (2 * acceleration) : 0.0f;
-  if (reach > stoppingDistance + brake + 0.1f) return speed;  // a straight line is never longer than the path
-  float left = ExactRemaining(a) - stoppingDistance;
-  if (left <= kArrived) return 0;
-  return acceleration > 0 ? std::min(speed, std::sqrt(2 * acceleration * left)) : speed;
+  const Vector3 target = ToVector(ag->corridor.getTarget());
+  const float reach = Distance(ToVector(ag->npos), target) + (a.truncated ? a.tail : 0.0f);
+  const float brake = acceleration > 0 ? speed * speed / (2 * acceleration) : 0.0f;
+  const float approach = radius * 2;
+  // Alone, an agent follows its string-pulled path, which keeps off walls by itself.
+  const bool crowded = ag->nneis > 0;
+  // A straight line is never longer than the path.
+  if (reach > stoppingDistance + std::max(brake, approach) + 0.1f) return {speed, crowded};
+  const float left = ExactRemaining(a) - stoppingDistance;
+  if (left <= kArrived) return {0, false};
+  float capped = acceleration > 0 ? std::min(speed, std::sqrt(2 * acceleration * left)) : speed;
+  // The crowd slows an agent in proportion to its distance to the end over the last two
+  // radii, so it would only creep in; the braking above already stops it in time.
+  // (It measures to the last of the corners it steers by, when that corner ends the path.)
+  if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+    const float slowdown = std::min(dtVdist2D(ag->npos, &ag->cornerVerts[(ag->ncorners - 1) * 3]), approach) / approach;
+    if (slowdown < 1) capped /= std::max(slowdown, 0.05f);
+  }
+  return {capped, crowded && left > approach};
 }
 
-void CrowdDriver::MakeParams(Agent& a, const NavMeshAgent& c, float maxSpeed, dtCrowdAgentParams& p) {
+void CrowdDriver::MakeParams(Agent& a, const NavMeshAgent& c, Motion motion, dtCrowdAgentParams& p) {
   bool bad = false;
   Tuning t = TuningOf(c, bad);
   if (bad) Warn(a, kWarnTuning, "NavMeshAgent has a negative or non-finite speed, acceleration, size or offset");
@@ -486,12 +519,12 @@ void CrowdDriver::MakeParams(Agent& a, const NavMeshAgent& c, float maxSpeed, dt
   p.radius = std::min(t.radius, maxRadius_ > 0 ? maxRadius_ : t.radius);
   p.height = t.height;
   p.maxAcceleration = t.acceleration;
-  p.maxSpeed = maxSpeed;
-  p.collisionQueryRange = p.radius * 12;
+  p.maxSpeed = motion.maxSpeed;
+  p.collisionQueryRange = p.radius * 6;
   p.pathOptimizationRange = p.radius * 30;
   p.separationWeight = 2;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
+                  (motion.avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = static_cast<unsigned char>(FilterIndex(a, c.areaMask));
   p.userData = nullptr;
@@ -503,7 +536,7 @@ void CrowdDriver::ApplyParameters(int slot) {
   bool bad = false;
   Tuning t = TuningOf(*c, bad);
   dtCrowdAgentParams p;
-  MakeParams(a, *c, BrakingSpeed(a, *c, t.speed, t.acceleration, t.stoppingDistance), p);
+  MakeParams(a, *c, MotionFor(a, *c, t.speed, t.acceleration, t.stoppingDistance, t.radius), p);
   crowd_->updateAgentParameters(a.crowd, &p);
 }
 
@@ -515,15 +548,17 @@ void CrowdDriver::WriteBack(int slot, float simulated) {
   Tuning t = TuningOf(*c, bad);
 
   // Pushes between agents come on top of the steering; never let the sum beat the top speed.
+  // Speed is over the ground, as the crowd steers: slopes and steps add their height.
   const float limit = t.speed * simulated;
-  Vector3 moved = ToVector(ag->npos) - a.frameStart;
-  float distance = Magnitude(moved);
+  auto across = [&](const float* p) { return std::hypot(p[0] - a.frameStart.x, p[2] - a.frameStart.z); };
+  const float distance = across(ag->npos);
   if (distance > limit + 1e-5f) {
     dtQueryFilter filter = FilterFor(c->areaMask);
-    Vector3 allowed = a.frameStart + moved * (limit / distance);
+    Vector3 allowed = a.frameStart + (ToVector(ag->npos) - a.frameStart) * (limit / distance);
     ag->corridor.movePosition(Ptr(allowed), mesh_->query, &filter);
     dtVcopy(ag->npos, ag->corridor.getPos());
-    if (Distance(ToVector(ag->npos), a.frameStart) > limit + 1e-4f) {
+    if (across(ag->npos) > limit + 1e-3f) {
+      // Pushed round a corner, with no straight way back: stay put this frame.
       ag->corridor.reset(a.frameStartRef, Ptr(a.frameStart));
       dtVcopy(ag->npos, Ptr(a.frameStart));
       if (a.hasDestination) PlanPath(slot);
@@ -541,11 +576,14 @@ void CrowdDriver::WriteBack(int slot, float simulated) {
   a.lastWritten = transform->position();
 
   if (c->updateRotation) {
-    Vector3 heading(ag->vel[0], 0, ag->vel[2]);
-    if (SqrMagnitude(heading) > 1e-4f) {
-      Quaternion current = transform->rotation();
-      Quaternion turned = RotateTowards(current, LookRotation(heading), t.angularSpeed * simulated);
-      if (Angle(current, turned) > 1e-3f) transform->SetRotation(turned);
+    const Vector3 heading(ag->vel[0], 0, ag->vel[2]);
+    const float speed2 = SqrMagnitude(heading);
+    if (speed2 > 1e-4f) {
+      const Quaternion current = transform->rotation();
+      const Vector3 forward = current * Vec3::forward;
+      // Most frames an agent already faces where it goes.
+      const bool facing = std::fabs(forward.y) < 1e-4f && Dot(forward, heading) > 0.99999f * std::sqrt(speed2);
+      if (!facing) transform->SetRotation(RotateTowards(current, LookRotation(heading), t.angularSpeed * simulated));
     }
   }
 }
@@ -614,10 +652,12 @@ void CrowdDriver::Step(float deltaTime) {
       continue;
     }
     bool bad = false;
-    if (TuningOf(*c, bad).radius > maxRadius_) RebuildCrowd(capacity_, TuningOf(*c, bad).radius);
+    const float radius = TuningOf(*c, bad).radius;
+    if (radius > maxRadius_) RebuildCrowd(capacity_, radius);  // a wider agent than the crowd was made for
     if (!crowd_) return;
     if (!IsFinite(position) || Distance(position, a.lastWritten) > kCodeMoveTolerance) FollowCodeMove(slot);
     if (a.crowd >= 0 && meshChanged_) RepairAfterMeshChange(slot);
+    if (a.crowd >= 0 && a.truncated && CrowdAgent(a)->corridor.getPathCount() < kContinueBelow) PlanPath(slot);
   }
   meshChanged_ = false;
   if (!(deltaTime > 0) || !std::isfinite(deltaTime)) return;
@@ -667,7 +707,6 @@ void CrowdDriver::Remove(int slot) {
   Agent& a = agents_[slot];
   if (crowd_ && a.crowd >= 0) {
     crowd_->removeAgent(a.crowd);
-    crowdToSlot_[a.crowd] = -1;
     --activeCount_;
   }
   a = Agent{};

@@ -15,7 +15,6 @@ struct dtCrowdAgentParams;
 
 namespace rr {
 class NavMeshAgent;
-class World;
 }
 
 namespace rr::nav {
@@ -24,7 +23,7 @@ class BakedNavMesh;
 
 class CrowdDriver {
  public:
-  explicit CrowdDriver(World& world);
+  CrowdDriver();
   ~CrowdDriver();
   CrowdDriver(const CrowdDriver&) = delete;
   CrowdDriver& operator=(const CrowdDriver&) = delete;
@@ -57,7 +56,8 @@ class CrowdDriver {
     Vector3 destination{0.0f};    // on the mesh
     std::uint32_t destinationRef = 0;
     NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
-    bool truncated = false;       // the path is longer than a corridor holds; more is planned near its end
+    bool truncated = false;       // the corridor holds a first stretch of the path; more is planned near its end
+    float tail = 0;               // length of the path past the stretch
     Vector3 lastWritten{0.0f};    // the transform position the driver left; anything else is a move by code
     Vector3 lastPlacementTry{Mathf::Infinity};
     Vector3 frameStart{0.0f};     // where this frame's move began, to cap it
@@ -93,14 +93,18 @@ class CrowdDriver {
   void StopMoving(int slot);
   void RepairAfterMeshChange(int slot);
   void TakeOverReplans(int slot);
+  float StraightLength(const Vector3& from, const Vector3& to, const std::uint32_t* polys, int count) const;
   float ExactRemaining(const Agent& a) const;
-  float BrakingSpeed(const Agent& a, const NavMeshAgent& c, float speed, float acceleration,
-                     float stoppingDistance) const;
-  void MakeParams(Agent& a, const NavMeshAgent& c, float maxSpeed, dtCrowdAgentParams& params);
+  struct Motion {
+    float maxSpeed;
+    bool avoid;  // steer around other agents and the mesh's edges
+  };
+  Motion MotionFor(const Agent& a, const NavMeshAgent& c, float speed, float acceleration, float stoppingDistance,
+                   float radius) const;
+  void MakeParams(Agent& a, const NavMeshAgent& c, Motion motion, dtCrowdAgentParams& params);
   void ApplyParameters(int slot);
   void WriteBack(int slot, float simulated);
 
-  World& world_;
   BakedNavMesh* mesh_ = nullptr;
   dtCrowd* crowd_ = nullptr;
   int capacity_ = 0;
@@ -108,7 +112,6 @@ class CrowdDriver {
   float maxRadius_ = 0;
   std::vector<Agent> agents_;
   std::vector<int> free_;
-  std::vector<int> crowdToSlot_;
   std::vector<int> filterMasks_;  // crowd filter i lets through filterMasks_[i]
   std::vector<std::uint32_t> pathBuffer_;
   mutable std::vector<float> cornerBuffer_;

@@ -14,7 +14,7 @@ class NavigationSystem;
 
 class NavMeshAgent final : public Behaviour {
  public:
-  float speed = 3.5f;             // top speed, m/s
+  float speed = 3.5f;             // top speed over the ground, m/s; no frame moves the agent farther
   float acceleration = 8.0f;      // m/s², also used to brake before the stopping distance
   float angularSpeed = 120.0f;    // deg/s while turning toward the velocity
   float stoppingDistance = 0.0f;  // stops once the path left is this short

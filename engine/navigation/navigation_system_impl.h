@@ -11,7 +11,7 @@
 namespace rr {
 
 struct NavigationSystem::Impl {
-  explicit Impl(World& w) : world(w), crowd(w) {}
+  explicit Impl(World& w) : world(w) {}
   World& world;
   std::unique_ptr<nav::BakedNavMesh> mesh;  // declared before the crowd, which points into it
   nav::ObstacleCarver carver;

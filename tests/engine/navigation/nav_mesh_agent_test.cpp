@@ -56,6 +56,36 @@ TEST_F(NavMeshAgentTest, WalksAroundAWallAndStopsWithinTheStoppingDistance) {
   EXPECT_EQ(log.Entries().size(), 0u);
 }
 
+TEST_F(NavMeshAgentTest, ALongPathReadsItsWholeLengthAndIsWalkedToTheEnd) {
+  // A field of pillars: hundreds of polygons between the corners.
+  Ground(60, 60);
+  for (int x = -6; x <= 6; ++x)
+    for (int z = -6; z <= 6; ++z) Box({x * 4.5f + (z % 2) * 1.5f, 1, z * 4.5f}, {1.2f, 2, 1.2f});
+  ASSERT_TRUE(Bake());
+  const Vector3 from{-28, 0, -28}, to{28, 0, 28};
+  NavMeshPath path;
+  ASSERT_TRUE(NavMesh::CalculatePath(from, to, NavMesh::AllAreas, path));
+  ASSERT_EQ(path.status, NavMeshPathStatus::PathComplete);
+  float length = 0;
+  for (std::size_t i = 1; i < path.corners.size(); ++i) length += Distance(path.corners[i - 1], path.corners[i]);
+
+  NavMeshAgent* agent = Agent(from, 6);
+  agent->acceleration = 30;  // turns tight round the pillars
+  ASSERT_TRUE(agent->SetDestination(to));
+  EXPECT_NEAR(agent->remainingDistance(), length, length * 0.03f);
+  float previous = agent->remainingDistance();
+  float largestRise = 0;
+  ASSERT_TRUE(TickUntil(
+      [&] {
+        largestRise = std::max(largestRise, agent->remainingDistance() - previous);
+        previous = agent->remainingDistance();
+        return previous < 0.05f;
+      },
+      60 * 30));
+  EXPECT_LT(largestRise, 0.5f) << "steering round a pillar may add a little";
+  EXPECT_LT(Distance(agent->transform()->position(), to), 0.2f);
+}
+
 TEST_F(NavMeshAgentTest, TurnsNoFasterThanItsAngularSpeed) {
   Ground(20, 20);
   ASSERT_TRUE(Bake());
@@ -98,28 +128,37 @@ TEST_F(NavMeshAgentTest, AFrameOfFiveSecondsMovesNoAgentFartherThanSpeedTimesFra
       SCOPED_TRACE(testing::Message() << "agent " << i << ", frame " << frame);
       Vector3 after = agents[i]->transform()->position();
       ASSERT_TRUE(IsFinite(after));
-      EXPECT_LE(Distance(before[i], after), agents[i]->speed * frame + 1e-3f);
+      const float across = std::hypot(after.x - before[i].x, after.z - before[i].z);
+      EXPECT_LE(across, agents[i]->speed * frame + 1e-3f);
       EXPECT_TRUE(agents[i]->isOnNavMesh());
     }
   }
 }
 
-TEST_F(NavMeshAgentTest, TwoAgentsCrossingHeadOnKeepApart) {
+TEST_F(NavMeshAgentTest, AgentsCrossingEachOthersWayKeepApart) {
   Ground(20, 20);
   ASSERT_TRUE(Bake());
-  NavMeshAgent* a = Agent({-6, 0, 0});
-  NavMeshAgent* b = Agent({6, 0, 0.05f});
-  ASSERT_TRUE(a->SetDestination({6, 0, 0}));
-  ASSERT_TRUE(b->SetDestination({-6, 0, 0}));
+  // Two pairs head on, the pairs crossing at right angles in the middle.
+  const Vector3 starts[] = {{-6, 0, 0}, {6, 0, 0.05f}, {0.05f, 0, -6}, {0, 0, 6}};
+  std::vector<NavMeshAgent*> agents;
+  for (const Vector3& start : starts) {
+    agents.push_back(Agent(start));
+    ASSERT_TRUE(agents.back()->SetDestination(-start));
+  }
   float closest = Mathf::Infinity;
   bool done = TickUntil(
       [&] {
-        closest = std::min(closest, Distance(a->transform()->position(), b->transform()->position()));
-        return a->remainingDistance() < 0.05f && b->remainingDistance() < 0.05f;
+        bool all = true;
+        for (NavMeshAgent* a : agents) {
+          for (NavMeshAgent* b : agents)
+            if (a != b) closest = std::min(closest, Distance(a->transform()->position(), b->transform()->position()));
+          all = all && a->remainingDistance() < 0.05f;
+        }
+        return all;
       },
       60 * 10);
   EXPECT_TRUE(done);
-  EXPECT_GT(closest, (a->radius + b->radius) * 0.8f);
+  EXPECT_GT(closest, 2 * agents[0]->radius * 0.9f);
 }
 
 TEST_F(NavMeshAgentTest, StoppingHoldsThePathAndResetPathDropsIt) {
