@@ -1,5 +1,7 @@
 #include "engine/navigation/nav_mesh_agent.h"
 
+#include <string>
+
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -18,9 +20,15 @@ void NavMeshAgent::OnDisable() {
   slot_ = -1;
 }
 
+void NavMeshAgent::WarnDisabled(const char* call) {
+  if (warnedDisabled_) return;
+  warnedDisabled_ = true;
+  Debug::LogWarning(std::string("NavMeshAgent.") + call + " was called on an agent that is not enabled", this);
+}
+
 bool NavMeshAgent::SetDestination(const Vector3& target) {
   if (!system_) {
-    Debug::LogWarning("NavMeshAgent.SetDestination was called on an agent that is not enabled", this);
+    WarnDisabled("SetDestination");
     return false;
   }
   return system_->impl_->crowd.SetDestination(slot_, target);
@@ -48,7 +56,7 @@ void NavMeshAgent::ResetPath() {
 
 bool NavMeshAgent::Warp(const Vector3& position) {
   if (!system_) {
-    Debug::LogWarning("NavMeshAgent.Warp was called on an agent that is not enabled", this);
+    WarnDisabled("Warp");
     return false;
   }
   return system_->impl_->crowd.Warp(slot_, position);

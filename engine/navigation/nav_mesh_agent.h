@@ -49,8 +49,10 @@ class NavMeshAgent final : public Behaviour {
 
  private:
   friend class NavigationSystem;
+  void WarnDisabled(const char* call);
   NavigationSystem* system_ = nullptr;  // set while enabled; systems outlive every component
   int slot_ = -1;
+  bool warnedDisabled_ = false;
 };
 
 }  // namespace rr

@@ -120,7 +120,8 @@ NavMeshBuildGeometry NavMeshBuildGeometry::FromColliders(World& world, const Nav
     if ((layers & bit) == 0) continue;
     const bool walkable = (settings.walkableLayers & bit) != 0;
     for (Collider* collider : object->GetComponents<Collider>()) {
-      if (!collider->isActiveAndEnabled() || collider->isTrigger() || !collider->isStatic()) continue;
+      // Enabled rather than isActiveAndEnabled: a scene builder bakes before its objects wake.
+      if (!collider->enabled() || collider->isTrigger() || !collider->isStatic()) continue;
       ColliderGeometry g = collider->worldGeometry();
       if (!g.IsValid()) continue;
       switch (g.shape) {

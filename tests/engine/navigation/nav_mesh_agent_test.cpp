@@ -212,6 +212,16 @@ TEST_F(NavMeshAgentTest, APositionSetByCodeOrWarpPlacesTheAgentAgain) {
   EXPECT_FALSE(agent->Warp({50, 0, 50}));
   EXPECT_NEAR(agent->transform()->position().x, -5, 0.01f);
   EXPECT_TRUE(agent->isOnNavMesh());
+
+  // The body rides baseOffset above the mesh point, and code may place it by the body.
+  agent->baseOffset = 1;
+  Tick();
+  EXPECT_NEAR(agent->transform()->position().y, 1, 0.15f);
+  agent->transform()->SetPosition({-5, 1, 5});
+  ASSERT_TRUE(agent->SetDestination({-5, 0, 8}));
+  EXPECT_TRUE(TickUntil([&] { return agent->remainingDistance() < 0.05f; }, 60 * 3));
+  EXPECT_NEAR(agent->transform()->position().y, 1, 0.15f);
+  EXPECT_NEAR(agent->transform()->position().z, 8, 0.05f);
 }
 
 TEST_F(NavMeshAgentTest, BadInputGivesDefinedResultsAndOneLineEach) {
@@ -219,6 +229,8 @@ TEST_F(NavMeshAgentTest, BadInputGivesDefinedResultsAndOneLineEach) {
   ASSERT_TRUE(Bake());
   NavMeshAgent* walker = Agent({-5, 0, 0});
   NavMeshAgent* stray = Agent({60, 0, 60});  // off the mesh
+  NavMeshAgent* idle = Agent({0, 0, -5});
+  idle->SetEnabled(false);
   ASSERT_TRUE(walker->SetDestination({5, 0, 0}));
   Tick();
 
@@ -228,18 +240,21 @@ TEST_F(NavMeshAgentTest, BadInputGivesDefinedResultsAndOneLineEach) {
     EXPECT_FALSE(walker->SetDestination({40, 0, 0})) << "destination off the mesh";
     EXPECT_FALSE(walker->SetDestination({0, NAN, 0}));
     EXPECT_FALSE(walker->Warp({INFINITY, 0, 0}));
+    EXPECT_FALSE(idle->SetDestination({0, 0, 0}));
+    EXPECT_FALSE(idle->isOnNavMesh());
     Tick();
   }
   EXPECT_TRUE(walker->hasPath()) << "a refused destination leaves the path alone";
   EXPECT_NEAR(walker->destination().x, 5, 0.01f);
   EXPECT_EQ(stray->velocity(), Vector3(0.0f));
   EXPECT_EQ(stray->remainingDistance(), 0);
-  // Placed off the mesh, SetDestination while off it, a destination off it, positions that
-  // are not numbers: one line each, however often.
+  // Placed off the mesh, SetDestination while off it or disabled, a destination off it,
+  // positions that are not numbers: one line each, however often.
   EXPECT_EQ(log.CountContaining("not close enough"), 1u);
   EXPECT_EQ(log.CountContaining("needs the agent on the navigation mesh"), 1u);
   EXPECT_EQ(log.CountContaining("destination is not near"), 1u);
   EXPECT_EQ(log.CountContaining("not a number"), 1u);
+  EXPECT_EQ(log.CountContaining("not enabled"), 1u);
 
   // Tuning that is not a number stops nothing else and spreads nowhere.
   walker->speed = NAN;

@@ -72,6 +72,23 @@ TEST_F(NavMeshTest, OnlyStaticSolidCollidersOnTheChosenLayersAreBaked) {
   EXPECT_NEAR(hit.position.y, 1.05f, 0.1f) << "platform top is walkable once its layer is";
 }
 
+TEST_F(NavMeshTest, ASceneBuilderBakesBeforeItsObjectsWake) {
+  NavMeshAgent* agent = nullptr;
+  {
+    World::BuildScope build(world);
+    Ground(20, 20);
+    Box({0, 1, 0}, {1, 2, 6})->GetComponent<BoxCollider>()->SetEnabled(false);  // left out
+    ASSERT_TRUE(Bake());
+    agent = Agent({-5, 0, 0});
+    EXPECT_FALSE(agent->isOnNavMesh());  // not enabled yet
+  }
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_EQ(PathStatus({-5, 0, 0}, {5, 0, 0}), NavMeshPathStatus::PathComplete);
+  NavMeshPath path;
+  NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMesh::AllAreas, path);
+  EXPECT_EQ(path.corners.size(), 2u) << "straight through where the disabled wall is";
+}
+
 TEST_F(NavMeshTest, CalculatePathGoesAroundAWallAndFailsForEndsOffTheMesh) {
   Ground(20, 20);
   Box({0, 1, -2}, {1, 2, 14});  // wall along z from -9 to 5; the way round is by z = +6
