@@ -31,6 +31,7 @@
 #include "game/raid/hud/vantorra_game_manager.h"
 #include "game/raid/player/player_character_controller.h"
 #include "scenes/character_animator_controller.h"
+#include "scenes/collect_rots_economy.h"
 #include "scenes/game_audio.h"
 #include "scenes/layout_json.h"
 #include "scenes/raid_hud.h"
@@ -336,6 +337,7 @@ void BuildCollectRotsScene() {
   RaidHud hud = BuildRaidHud(root, *manager);
   BuildCamera(root, hud);
   manager->OrbitCamera = hud.orbit;
+  if (!manager->Players.empty()) BuildRaidEconomy(*base, *manager->Players[0]->GetComponent<PlayerCharacterController>(), *hud.ui, *env->transform());
 
   auto* nav = GameObject::Create("NavMesh")->AddComponent<SceneNavMeshBaker>();
   nav->settings.agentRadius = layout::Number(tuning, "capsuleRadius", 0.35f);

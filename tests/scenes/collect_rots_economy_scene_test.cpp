@@ -1,0 +1,163 @@
+// The raid's economy played through the headless runner: steal a free rot from an enemy base,
+// carry it home, watch the placement bonus and the purse, collect, sell, and read the coin
+// balance from the dumps after every step.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/foundation/input_system_simulator.h"
+#include "runtime/headless_runner.h"
+#include "runtime/run_options.h"
+#include "runtime/widget_actions.h"
+#include "scenes/scene_registry.h"
+
+namespace rr {
+namespace {
+
+using Json = nlohmann::json;
+
+class CollectRotsEconomyScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "rr-econ-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    RegisterScenes();
+    SetVirtualAxisSetter([](std::string_view name, float value) { InputSystemSimulator::SetAxis(name, value); });
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+
+  int Play(const std::string& script) {
+    std::ofstream(dir / "script.txt") << script;
+    RunOptions o;
+    o.headless = true;
+    o.scene = "CollectRots";
+    o.seed = 1;
+    o.dataDir = (dir / "data").string();
+    o.scriptFile = (dir / "script.txt").string();
+    return HeadlessRunner::Run(o, FindScene("CollectRots"));
+  }
+  Json Dump(const std::string& name) const {
+    std::ifstream in(dir / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return Json::parse(text.str(), nullptr, false);
+  }
+  static const Json& Object(const Json& dump, const std::string& path) {
+    static const Json none;
+    for (const Json& o : dump["objects"])
+      if (o["path"] == path) return o;
+    ADD_FAILURE() << "no object " << path;
+    return none;
+  }
+  static const Json& Component(const Json& dump, const std::string& path, const std::string& type) {
+    static const Json none;
+    const Json& o = Object(dump, path);
+    if (!o.contains("components") || !o["components"].contains(type)) {
+      ADD_FAILURE() << path << " has no " << type;
+      return none;
+    }
+    return o["components"][type];
+  }
+  // An absent key reads as the store's default balance.
+  static int Coins(const Json& dump) {
+    const Json& prefs = dump.contains("prefs") ? dump["prefs"] : dump;
+    return prefs.contains("Coins") ? prefs["Coins"].get<int>() : 45000;
+  }
+  static bool Active(const Json& dump, const std::string& path) {
+    const Json& o = Object(dump, path);
+    return o.contains("active") && o["active"].get<bool>();
+  }
+  static Json Field(const Json& dump, const std::string& path, const std::string& type, const std::string& field) {
+    const Json& c = Component(dump, path, type);
+    return c.is_object() && c.contains(field) ? c[field] : Json("<missing>");
+  }
+
+  std::filesystem::path dir;
+};
+
+constexpr const char* kPlayer = "Players/Player";
+constexpr const char* kLoot = "Env/EnemyBaseNorth/EnemyBaseNorthSlot1/EnemyBaseNorthRot1";  // a Murkpod: 1600, 19/s
+constexpr const char* kHomeSlot = "Env/PlayerBase/PlayerSlot0";
+
+TEST_F(CollectRotsEconomyScene, StealCarryEarnCollectAndSell) {
+  const std::string d = dir.string() + "/";
+  const int code = Play(
+      "wait 0.5\n"
+      "dump " + d + "start.json\n"
+      // In the north enemy base, in front of its second slot.
+      "warp Players/Player 4 0 22.4\n"
+      "wait 0.3\n"
+      "dump " + d + "seen.json\n"
+      "click PickBtn\n"
+      "wait 0.3\n"
+      "dump " + d + "carrying.json\n"
+      // Home, just inside the opening of the player's base.
+      "warp Players/Player 0 0 -19\n"
+      "wait 0.3\n"
+      "dump " + d + "placed.json\n"
+      "wait 2.2\n"
+      "dump " + d + "earning.json\n"
+      "warp Players/Player -4.5 0 -24.5\n"
+      "wait 0.3\n"
+      "dump " + d + "collected.json\n"
+      "click SellBtn\n"
+      "wait 0.3\n"
+      "dump " + d + "sold.json\n");
+  ASSERT_EQ(code, kExitOk);
+
+  const Json start = Dump("start.json");
+  ASSERT_TRUE(start.is_object());
+  const int startCoins = 45000;
+  EXPECT_EQ(Coins(start), startCoins);
+  EXPECT_EQ(Field(start, kLoot, "PickableObject", "itemType"), "Free");
+  EXPECT_EQ(Field(start, kLoot, "PickableObject", "data")["basePrice"], 1600);
+
+  const Json seen = Dump("seen.json");
+  EXPECT_EQ(Field(seen, kPlayer, "PlayerCharacterController", "highlightedItem"), kLoot);
+  EXPECT_TRUE(Active(seen, "HUD/GamePlayPanel/PickBtn"));
+
+  const Json carrying = Dump("carrying.json");
+  const std::string carried = std::string(kPlayer) + "/carryPoint/EnemyBaseNorthRot1";
+  EXPECT_EQ(Field(carrying, kPlayer, "PlayerCharacterController", "carriedItem"), carried);
+  EXPECT_TRUE(Field(carrying, carried, "PickableObject", "isPickedUp").get<bool>());
+  EXPECT_EQ(Field(carrying, "Env/EnemyBaseNorth", "HomeBaseZone", "occupied")[1], false);
+  EXPECT_EQ(Coins(carrying), startCoins);
+
+  const Json placed = Dump("placed.json");
+  const std::string home = std::string(kHomeSlot) + "/EnemyBaseNorthRot1";
+  EXPECT_EQ(Field(placed, kPlayer, "PlayerCharacterController", "carriedItem"), nullptr);
+  EXPECT_EQ(Field(placed, home, "PickableObject", "CurrentSlot"), kHomeSlot);
+  EXPECT_EQ(Field(placed, home, "PickableObject", "baseOwner"), kPlayer);
+  EXPECT_EQ(Coins(placed), startCoins + 160);  // a tenth of the price
+
+  const Json earning = Dump("earning.json");
+  const int purse = Field(earning, kHomeSlot, "BaseSlotManager", "generatedCash").get<int>();
+  EXPECT_EQ(purse, 2 * 19);
+  EXPECT_EQ(Coins(earning), startCoins + 160);
+
+  const Json collected = Dump("collected.json");
+  EXPECT_EQ(Coins(collected), startCoins + 160 + purse);
+  EXPECT_EQ(Field(collected, kHomeSlot, "BaseSlotManager", "generatedCash"), 0);
+  EXPECT_EQ(Field(collected, "VantorraGameManager", "VantorraGameManager", "ActiveSlot"), kHomeSlot);
+  EXPECT_TRUE(Active(collected, "HUD/GamePlayPanel/SellBtn"));
+
+  const Json sold = Dump("sold.json");
+  EXPECT_EQ(Coins(sold), startCoins + 160 + purse + 800);
+  EXPECT_EQ(Field(sold, kHomeSlot, "BaseSlotManager", "currentObject"), nullptr);
+  EXPECT_EQ(Field(sold, "Env/PlayerBase", "HomeBaseZone", "occupied")[0], false);  // free for the next rot
+  EXPECT_FALSE(Active(sold, "HUD/GamePlayPanel/SellBtn"));
+}
+
+}  // namespace
+}  // namespace rr
