@@ -161,6 +161,24 @@ TEST_F(NavMeshAgentTest, AgentsCrossingEachOthersWayKeepApart) {
   EXPECT_GT(closest, 2 * agents[0]->radius * 0.9f);
 }
 
+TEST_F(NavMeshAgentTest, AgentsBeyondTheCrowdsFirstSizeKeepTheirPaths) {
+  Ground(40, 40);
+  ASSERT_TRUE(Bake());
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 150; ++i) {  // the crowd grows twice on the way
+    agents.push_back(Agent({-18.0f + (i % 15) * 1.5f, 0, -18.0f + (i / 15) * 1.5f}));
+    agents.back()->radius = 0.3f + (i == 149 ? 0.5f : 0.0f);  // the last is wider than any before
+    ASSERT_TRUE(agents.back()->SetDestination(agents.back()->transform()->position() + Vector3(0, 0, 20)));
+  }
+  for (NavMeshAgent* a : agents) {
+    ASSERT_TRUE(a->isOnNavMesh());
+    ASSERT_TRUE(a->hasPath());
+    EXPECT_NEAR(a->remainingDistance(), 20, 0.1f);
+  }
+  Tick(60);
+  for (NavMeshAgent* a : agents) EXPECT_LT(a->remainingDistance(), 19.0f);
+}
+
 TEST_F(NavMeshAgentTest, StoppingHoldsThePathAndResetPathDropsIt) {
   Ground(20, 20);
   ASSERT_TRUE(Bake());
