@@ -166,5 +166,16 @@ TEST_F(BaseSlotManagerTest, AnItemWithoutDataEarnsOneCoinASecondAndPaysNoBonus) 
   EXPECT_EQ(zone->placementPoints[2]->currentObject.get(), item);
 }
 
+TEST_F(BaseSlotManagerTest, ASlotWithoutAStandPointKeepsTheItemOnTheSlotItself) {
+  BaseSlotManager* slot = zone->placementPoints[0].get();
+  slot->ObjPos.reset();
+  BaseSlotManager* used = Deliver(100);
+  ASSERT_EQ(used, slot);
+  PickableObject* item = slot->currentObject.get();
+  EXPECT_EQ(item->transform()->parent(), slot->transform());
+  EXPECT_EQ(item->transform()->localPosition(), Vec3::zero);
+  EXPECT_TRUE(slot->isEarning);
+}
+
 }  // namespace
 }  // namespace rr::testing
