@@ -37,6 +37,13 @@ WidgetPlace Place(const Json& hud, const char* name, WidgetPlace fallback) {
           layout::Vec2(j, "size", fallback.size)};
 }
 
+std::string RewardLabel(int coins, const char* what) {
+  std::string label = "+";
+  label += PrefManager::FormatCoins(coins);
+  label += what;
+  return label;
+}
+
 void Hide(Component* c) {
   if (c) c->gameObject()->SetActive(false);
 }
@@ -146,13 +153,13 @@ RaidHud BuildRaidHud(const Json& root, VantorraGameManager& manager) {
 
   Button* freeCoins =
       widgets::MakeButton("FreeCoinsBtn", p, Place(hud, "FreeCoinsBtn", {{0, 1}, {260, -120}, {380, 150}}),
-                          "+" + PrefManager::FormatCoins(ui->freeCoinsReward) + " FREE", kRewardColor, 52);
+                          RewardLabel(ui->freeCoinsReward, " FREE"), kRewardColor, 52);
   freeCoins->attentionAnimation = true;
   freeCoins->onClick.AddPersistentListener(ui, [ui] { ui->GetFreeCoinsonReward(); });
 
   Button* doubleCoins =
       widgets::MakeButton("DoubleCoinsBtn", p, Place(hud, "DoubleCoinsBtn", {{0, 1}, {680, -120}, {380, 150}}),
-                          "+" + PrefManager::FormatCoins(ui->doubleCoinsReward) + " VIDEO", kRewardColor, 52);
+                          RewardLabel(ui->doubleCoinsReward, " VIDEO"), kRewardColor, 52);
   doubleCoins->onClick.AddPersistentListener(ui, [ui] { ui->OnTap2xCoins(); });
 
   Button* settingsBtn = widgets::MakeButton(
