@@ -113,6 +113,24 @@ TEST_F(CollectRotsSceneTest, WalkingForwardFollowsTheCameraAndComesBackToIdle) {
   EXPECT_NEAR(Distance(Position(Object(end, "Main Camera")), Position(after)), 6.5f, 1.5f);
 }
 
+TEST_F(CollectRotsSceneTest, TheRampLeadsUpOntoTheLookout) {
+  ASSERT_EQ(Play("wait 0.5\n"
+                 "warp Players/Player 4 0 -14\n"
+                 "wait 0.2\n"
+                 "axis Horizontal 1\n"
+                 "wait 2.4\n"
+                 "axis Horizontal 0\n"
+                 "wait 0.5\n"
+                 "dump top\n"),
+            kExitOk);
+  Json top = Dump("top");
+  const Json& player = Object(top, "Players/Player");
+  Vector3 at = Position(player);
+  EXPECT_GT(at.x, 16.0f);                // past the top of the ramp
+  EXPECT_NEAR(at.y, 2.0f, 0.15f);        // standing on the lookout, 2 m up
+  EXPECT_EQ(player["components"]["PlayerCharacterController"]["isGrounded"], true);
+}
+
 TEST_F(CollectRotsSceneTest, SettingsPauseTheRunAndEscapeClosesThemAgain) {
   ASSERT_EQ(Play("wait 0.5\n"
                  "click SettingsBtn\n"
