@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include "engine/audio/audio_system.h"
+#include "engine/core/debug.h"
 #include "engine/platform/application.h"
 #include "engine/platform/input_system.h"
 #include "engine/platform/screen.h"
@@ -20,6 +22,7 @@
 #include "runtime/renderer.h"
 #include "runtime/runner_host.h"
 #include "runtime/script_player.h"
+#include "runtime/sdl_audio_output.h"
 #include "runtime/state_dump.h"
 #include "runtime/window_overlays.h"
 
@@ -87,8 +90,15 @@ int DesktopRuntime::Run(const RunOptions& options, int firstSceneIndex) {
   SDL_GetWindowSize(w.window, &ww, &wh);
   SDL_GL_GetDrawableSize(w.window, &dw, &dh);
 
+  // Declared before the session so the world lets go of it first.
+  std::unique_ptr<SdlAudioOutput> audio = SdlAudioOutput::Open(&error);
+  if (!audio) {
+    Debug::LogWarning(error + "; playing without sound");
+    error.clear();
+  }
   GameSession session;
   if (!session.Start(options, firstSceneIndex, dw, dh, &error)) return fail(error);
+  if (audio) session.world().System<AudioSystem>().SetOutput(audio.get());
   Application::SetPlatformHooks({[] { SDL_Event q{}; q.type = SDL_QUIT; SDL_PushEvent(&q); },
                                  [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }});
 
@@ -207,6 +217,7 @@ int DesktopRuntime::Run(const RunOptions& options, int firstSceneIndex) {
   }
   if (!options.dumpFile.empty() && !WriteStateDump(session.world(), options.dumpFile, &error)) return fail(error);
   session.End();
+  if (audio) session.world().System<AudioSystem>().SetOutput(nullptr);
   std::printf("%s\n", SummaryLine(static_cast<std::size_t>(frames), simulated, update, &render).c_str());
   std::fflush(stdout);
   return status;

@@ -53,6 +53,7 @@ double MillisecondsSince(Clock::time_point t0) {
 }  // namespace
 
 int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
+  const auto startTime = Clock::now();
   std::string error;
   auto fail = [&](const std::string& message) {
     std::fprintf(stderr, "rotraid: %s\n", message.c_str());
@@ -128,6 +129,10 @@ int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
     if (draw) {
       t0 = Clock::now();
       if (!view->Draw(session.world(), &error)) return fail(error);
+      if (frames == 0) {
+        view->ReadPixels();  // waits for the frame to be finished, as a swap would
+        std::fprintf(stderr, "rotraid: first frame drawn %.0f ms after start\n", MillisecondsSince(startTime));
+      }
       render.Add(MillisecondsSince(t0));
     }
     ++frames;

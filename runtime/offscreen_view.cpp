@@ -21,6 +21,9 @@ bool OffscreenView::Draw(World& world, std::string* error) {
     return false;
   }
   renderer_->Render(world, {target_.framebuffer(), target_.width(), target_.height()});
+  // A frame counts as drawn once the GPU (llvmpipe's threads, here) has finished it, as a
+  // window's swap would wait for it.
+  glFinish();
   return true;
 }
 

@@ -14,7 +14,11 @@ void AddQuad(Mesh& m, Vector3 origin, Vector3 u, Vector3 v, Vector3 n) {
     m.vertices.push_back(c);
     m.normals.push_back(n);
   }
-  m.triangles.insert(m.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  // Every primitive winds its triangles the same way: (b - a) x (c - a) points out.
+  if (Dot(Cross(u, v), n) >= 0)
+    m.triangles.insert(m.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  else
+    m.triangles.insert(m.triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
 }
 
 Mesh Box() {
@@ -78,21 +82,21 @@ std::vector<ProfilePoint> SphereProfile(float radius, float yOffsetBottom, float
 Mesh Sphere() {
   Mesh m;
   m.name = "Sphere";
-  Lathe(m, SphereProfile(0.5f, 0, 0, 12), 20);
+  Lathe(m, SphereProfile(0.5f, 0, 0, 8), 12);
   return m;
 }
 
 Mesh Capsule() {
   Mesh m;
   m.name = "Capsule";
-  Lathe(m, SphereProfile(0.5f, -0.5f, 0.5f, 12), 20);
+  Lathe(m, SphereProfile(0.5f, -0.5f, 0.5f, 8), 12);
   return m;
 }
 
 Mesh Cylinder() {
   Mesh m;
   m.name = "Cylinder";
-  Lathe(m, {{0, -1, 0, -1}, {0.5f, -1, 0, -1}, {0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}, {0.5f, 1, 0, 1}, {0, 1, 0, 1}}, 20);
+  Lathe(m, {{0, -1, 0, -1}, {0.5f, -1, 0, -1}, {0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}, {0.5f, 1, 0, 1}, {0, 1, 0, 1}}, 12);
   return m;
 }
 
@@ -101,7 +105,7 @@ Mesh Cone() {
   m.name = "Cone";
   const float slope = std::sqrt(1.0f / 1.25f);  // side normal of a cone 1 high with radius 0.5
   Lathe(m, {{0, -0.5f, 0, -1}, {0.5f, -0.5f, 0, -1}, {0.5f, -0.5f, slope, 0.5f * slope},
-            {0, 0.5f, slope, 0.5f * slope}}, 20);
+            {0, 0.5f, slope, 0.5f * slope}}, 12);
   return m;
 }
 

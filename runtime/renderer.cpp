@@ -1,6 +1,7 @@
 #include "runtime/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstring>
 #include <map>
@@ -33,6 +34,9 @@ namespace rr {
 namespace {
 
 constexpr int kPrimitiveCount = 6;
+// Primitives wind (b - a) x (c - a) outwards in the engine's left-handed world; seen through
+// its projection that is clockwise on screen.
+constexpr unsigned kFrontFace = GL_CW;
 
 void Set3(const ShaderProgram& p, const char* name, const Color& c) { glUniform3f(p.Uniform(name), c.r, c.g, c.b); }
 void Set3(const ShaderProgram& p, const char* name, const Vector3& v) { glUniform3f(p.Uniform(name), v.x, v.y, v.z); }
@@ -102,7 +106,11 @@ struct Renderer::Impl {
     customInstances.clear();
   }
 
-  void AddRig(const CharacterRig& rig, float dt);
+  void AddRig(const CharacterRig& rig, float dt, RigDetail detail = RigDetail::Full);
+  // Screen pixels per world unit at one unit in front of the camera (for the rigs' detail).
+  float pixelsPerUnit = 0;
+  Vector3 cameraPos{0.0f};
+  RigDetail DetailFor(const CharacterRig& rig) const;
   void DrawBatches(Counters& counters);
   void DrawLines(World& world, const Camera& cam);
   void DrawParticlesAndSprites(World& world, const Camera& cam);
@@ -150,7 +158,13 @@ bool Renderer::Init(GlFlavour flavour, std::string* error) {
   return true;
 }
 
-void Renderer::Impl::AddRig(const CharacterRig& rig, float dt) {
+RigDetail Renderer::Impl::DetailFor(const CharacterRig& rig) const {
+  const float distance = Distance(rig.transform()->position(), cameraPos);
+  const float pixels = distance > 1e-3f ? rig.height * rig.transform()->lossyScale().y * pixelsPerUnit / distance : 1e9f;
+  return pixels < kRigFarPixels ? RigDetail::Far : RigDetail::Full;
+}
+
+void Renderer::Impl::AddRig(const CharacterRig& rig, float dt, RigDetail detail) {
   RigMotion motion;
   if (const Animator* a = rig.GetComponent<Animator>(); a && a->runtimeAnimatorController()) {
     for (const auto& p : a->runtimeAnimatorController()->parameters()) {
@@ -173,7 +187,7 @@ void Renderer::Impl::AddRig(const CharacterRig& rig, float dt) {
   cycle = std::fmod(cycle + RigCycleRate(motion) * dt, 2 * 3.14159265f * 64);
   motion.cycle = cycle;
   parts.clear();
-  PoseRig(rig, motion, parts);
+  PoseRig(rig, motion, detail, parts);
   const glm::mat4 world = rig.transform()->localToWorldMatrix();
   for (const RigPart& part : parts)
     batches[static_cast<std::size_t>(part.primitive)].push_back(MakeInstance(world * part.local, part.color, Color::black()));
@@ -387,7 +401,10 @@ void Renderer::Render(World& world, const RenderViewport& vp) {
   world.MakeCurrent();
   glBindFramebuffer(GL_FRAMEBUFFER, vp.framebuffer);
   glViewport(0, 0, vp.width, vp.height);
-  glDisable(GL_CULL_FACE);
+  // Back faces are never seen on the closed primitives; skipping them halves the shading.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(kFrontFace);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
@@ -411,32 +428,10 @@ void Renderer::Render(World& world, const RenderViewport& vp) {
     const glm::mat4 view = cam->worldToCameraMatrix();
     const glm::mat4 viewProj = cam->projectionMatrix() * view;
     const Vector3 camPos = cam->transform()->position();
-    if (cam->clearFlags == CameraClearFlags::SolidColor) {
-      const Color b = cam->backgroundColor;
-      glClearColor(b.r, b.g, b.b, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    } else {
-      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-      glDepthMask(GL_FALSE);
-      glDisable(GL_DEPTH_TEST);
-      m.sky.Use();
-      glUniformMatrix4fv(m.sky.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-      Set3(m.sky, "uCameraPos", camPos);
-      Set3(m.sky, "uTop", sky.topColor);
-      Set3(m.sky, "uHorizon", sky.horizonColor);
-      Set3(m.sky, "uBottom", sky.bottomColor);
-      Vector3 sunDir = sky.sunDirection;
-      if (Light* sun = settings.sun.get()) sunDir = sun->direction();
-      Set3(m.sky, "uSunDir", SqrMagnitude(sunDir) > 0 ? sunDir : Vector3(0, -1, 0));
-      Set3(m.sky, "uSunColor", sky.sunColor);
-      glUniform1f(m.sky.Uniform("uSunSize"), sky.sunSize);
-      glUniform1f(m.sky.Uniform("uExposure"), sky.exposure);
-      glBindVertexArray(m.emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      ++counters_.drawCalls;
-      glEnable(GL_DEPTH_TEST);
-      glDepthMask(GL_TRUE);
-    }
+    const bool drawSky = cam->clearFlags != CameraClearFlags::SolidColor;
+    const Color b = cam->backgroundColor;
+    glClearColor(b.r, b.g, b.b, 1);
+    glClear((drawSky ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     // The sun: the settings' light, else the first directional light.
     Light* sun = settings.sun.get();
@@ -491,14 +486,45 @@ void Renderer::Render(World& world, const RenderViewport& vp) {
         m.batches[static_cast<std::size_t>(r->primitive)].push_back(inst);
       }
     }
+    m.cameraPos = camPos;
+    m.pixelsPerUnit = static_cast<float>(vp.height) * 0.5f / std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
     for (CharacterRig* rig : FindObjectsOfType<CharacterRig>())
-      if (rig->enabled() && (cam->cullingMask & (1u << (rig->gameObject()->layer & 31)))) m.AddRig(*rig, dt);
+      if (rig->enabled() && (cam->cullingMask & (1u << (rig->gameObject()->layer & 31))))
+        m.AddRig(*rig, dt, m.DetailFor(*rig));
     m.DrawBatches(counters_);
     std::erase_if(m.customMeshes, [](const auto& e) { return e.second.source.expired(); });
 
+    // The sky goes behind what is drawn: at the far plane, only where the depth is still clear,
+    // so no pixel of it is shaded under the scene.
+    if (drawSky) {
+      glDepthMask(GL_FALSE);
+      glDepthFunc(GL_LEQUAL);
+      glDisable(GL_CULL_FACE);
+      m.sky.Use();
+      glUniformMatrix4fv(m.sky.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+      Set3(m.sky, "uCameraPos", camPos);
+      Set3(m.sky, "uTop", sky.topColor);
+      Set3(m.sky, "uHorizon", sky.horizonColor);
+      Set3(m.sky, "uBottom", sky.bottomColor);
+      Vector3 sunDir = sky.sunDirection;
+      if (Light* skySun = settings.sun.get()) sunDir = skySun->direction();
+      Set3(m.sky, "uSunDir", SqrMagnitude(sunDir) > 0 ? sunDir : Vector3(0, -1, 0));
+      Set3(m.sky, "uSunColor", sky.sunColor);
+      glUniform1f(m.sky.Uniform("uSunSize"), sky.sunSize);
+      glUniform1f(m.sky.Uniform("uExposure"), sky.exposure);
+      glBindVertexArray(m.emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++counters_.drawCalls;
+      glDepthFunc(GL_LESS);
+      glDepthMask(GL_TRUE);
+      glEnable(GL_CULL_FACE);
+    }
+
     m.DrawOutlines(world, viewProj, vp, counters_);
 
-    // Blended things: sprites, lines, particles, debug view, world-space canvases.
+    // Blended things, seen from both sides: sprites, lines, particles, debug view, world-space
+    // canvases.
+    glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -100,9 +100,10 @@ void main() {
   vec3 d = normalize(far.xyz / far.w - uCameraPos);
   vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.4, d.y))
                       : mix(uHorizon, uBottom, smoothstep(0.0, 0.2, -d.y));
-  float sunAngle = acos(clamp(dot(d, -normalize(uSunDir)), -1.0, 1.0));
-  float disc = 1.0 - smoothstep(uSunSize * 0.8, uSunSize, sunAngle);
-  float glow = exp(-sunAngle * 6.0) * 0.25;
+  // The disc by the cosine of the angle to the sun (no acos per pixel), and a soft glow.
+  float cosAngle = dot(d, -normalize(uSunDir));
+  float disc = smoothstep(cos(uSunSize), cos(uSunSize * 0.8), cosAngle);
+  float glow = exp((cosAngle - 1.0) * 12.0) * 0.25;
   c = mix(c, uSunColor, clamp(disc + glow, 0.0, 1.0));
   fragColor = vec4(c * uExposure, 1.0);
 }

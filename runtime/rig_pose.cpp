@@ -45,7 +45,8 @@ float RigCycleRate(const RigMotion& m) {
   return g <= 0.01f ? 0.0f : 2 * 3.14159265f * (1.2f + 1.4f * g);
 }
 
-void PoseRig(const CharacterRig& rig, const RigMotion& m, std::vector<RigPart>& out) {
+void PoseRig(const CharacterRig& rig, const RigMotion& m, RigDetail detail, std::vector<RigPart>& out) {
+  const bool full = detail == RigDetail::Full;
   // The same ranges CharacterRig::Sanitize keeps, without changing the component.
   auto frac = [](float v, float fallback) { return std::isfinite(v) ? std::clamp(v, 0.01f, 1.0f) : fallback; };
   const float h = std::isfinite(rig.height) && rig.height > 0.05f ? rig.height : 1.8f;
@@ -88,6 +89,7 @@ void PoseRig(const CharacterRig& rig, const RigMotion& m, std::vector<RigPart>& 
     out.push_back({PrimitiveType::Box, Segment(hip, legT, legLen * 0.5f), rig.pantsColor});
     const glm::mat4 kneeJoint = Limb(hip, glm::vec3(0, -legLen * 0.5f, 0), -knee, 0);
     out.push_back({PrimitiveType::Box, Segment(kneeJoint, legT * 0.9f, legLen * 0.5f), rig.pantsColor});
+    if (!full) continue;
     glm::mat4 foot = glm::translate(kneeJoint, glm::vec3(0, -legLen * 0.5f + legT * 0.3f, legT * 0.35f));
     out.push_back({PrimitiveType::Box, glm::scale(foot, glm::vec3(legT * 1.1f, legT * 0.6f, legT * 1.8f)),
                    rig.shoeColor});
@@ -99,7 +101,7 @@ void PoseRig(const CharacterRig& rig, const RigMotion& m, std::vector<RigPart>& 
   out.push_back({PrimitiveType::Box, glm::scale(torso, glm::vec3(shoulder * stocky, torsoLen, depth * stocky)),
                  rig.shirtColor});
   glm::mat4 belt = glm::translate(hips, glm::vec3(0, torsoLen * 0.06f, 0));
-  out.push_back({PrimitiveType::Box,
+  if (full) out.push_back({PrimitiveType::Box,
                  glm::scale(belt, glm::vec3(shoulder * stocky * 1.02f, torsoLen * 0.1f, depth * stocky * 1.05f)),
                  rig.accentColor});
 
@@ -138,6 +140,14 @@ void PoseRig(const CharacterRig& rig, const RigMotion& m, std::vector<RigPart>& 
   // Head, hair and headwear.
   const float headSize = rig.build == RigBuild::Creature ? head * 1.4f : head;
   glm::mat4 neck = glm::translate(hips, glm::vec3(0, torsoLen + headSize * 0.55f, 0));
+  if (!full) {
+    // A few pixels tall: a head and a hair colour are all that read.
+    out.push_back({PrimitiveType::Box, glm::scale(neck, glm::vec3(headSize * 0.85f)), rig.skinColor});
+    glm::mat4 top = glm::translate(neck, glm::vec3(0, headSize * 0.4f, 0));
+    out.push_back({PrimitiveType::Box, glm::scale(top, glm::vec3(headSize * 0.9f, headSize * 0.2f, headSize * 0.9f)),
+                   rig.headwear.empty() ? rig.hairColor : rig.accentColor});
+    return;
+  }
   out.push_back({PrimitiveType::Sphere, glm::scale(neck, glm::vec3(headSize)), rig.skinColor});
   glm::mat4 hair = glm::translate(neck, glm::vec3(0, headSize * 0.2f, -headSize * 0.05f));
   out.push_back({PrimitiveType::Sphere, glm::scale(hair, glm::vec3(headSize * 1.04f, headSize * 0.7f, headSize * 1.04f)),
@@ -161,7 +171,7 @@ void PoseRig(const CharacterRig& rig, const RigMotion& m, std::vector<RigPart>& 
   // Eyes, so the facing reads at a glance.
   for (int side = -1; side <= 1; side += 2) {
     glm::mat4 eye = glm::translate(neck, glm::vec3(side * headSize * 0.18f, headSize * 0.05f, headSize * 0.46f));
-    out.push_back({PrimitiveType::Sphere, glm::scale(eye, glm::vec3(headSize * 0.12f)), Color::FromHex(0x151515)});
+    out.push_back({PrimitiveType::Box, glm::scale(eye, glm::vec3(headSize * 0.1f)), Color::FromHex(0x151515)});
   }
 }
 

@@ -31,8 +31,13 @@ struct RigPart {
   Color color;
 };
 
+// Far characters, a few dozen pixels tall, drop the parts too small to see.
+enum class RigDetail { Full, Far };
+// Below this many screen pixels of height a character is drawn Far.
+inline constexpr float kRigFarPixels = 90;
+
 // How fast the cycle turns (radians per second) for the motion's gait.
 float RigCycleRate(const RigMotion& m);
-void PoseRig(const CharacterRig& rig, const RigMotion& motion, std::vector<RigPart>& out);
+void PoseRig(const CharacterRig& rig, const RigMotion& motion, RigDetail detail, std::vector<RigPart>& out);
 
 }  // namespace rr

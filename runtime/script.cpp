@@ -215,8 +215,13 @@ class LineParser {
 
 std::string ScriptError::ToString(std::string_view source) const {
   std::string s(source);
-  if (line > 0) s += ":" + std::to_string(line);
-  return s + ": " + message;
+  if (line > 0) {
+    s += ':';
+    s += std::to_string(line);
+  }
+  s += ": ";
+  s += message;
+  return s;
 }
 
 std::string CanonicalKeyName(std::string_view name) {

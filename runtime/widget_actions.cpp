@@ -2,6 +2,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -32,6 +33,10 @@ CommandResult WidgetClickPoint(GameObject& widget, Vector2& position) {
 }
 
 CommandResult WarpObject(GameObject& object, const Vector3& position) {
+  if (auto* agent = object.GetComponent<NavMeshAgent>(); agent && agent->isActiveAndEnabled()) {
+    if (!agent->Warp(position)) return CommandResult::Fail("warp: no navigation mesh near that point");
+    return CommandResult::Ok();
+  }
   object.transform()->SetPosition(position);
   return CommandResult::Ok();
 }

@@ -26,7 +26,14 @@ class ImGuiInspector final : public Inspector {
     std::snprintf(b, sizeof b, "%.4g", v);
     Line(n, b);
   }
-  void String(std::string_view n, std::string_view v) override { Line(n, "\"" + std::string(v) + "\""); }
+  void String(std::string_view n, std::string_view v) override {
+    std::string quoted;
+    quoted.reserve(v.size() + 2);
+    quoted += '"';
+    quoted += v;
+    quoted += '"';
+    Line(n, quoted);
+  }
   void Vec2(std::string_view n, const Vector2& v) override {
     char b[64];
     std::snprintf(b, sizeof b, "(%.3g, %.3g)", v.x, v.y);

@@ -49,17 +49,22 @@ GameObject* Box(const char* name, Vector3 position, Vector3 scale, Color color, 
 
 }  // namespace
 
-void TestWalker::Update() {
-  const float circumference = 2 * Mathf::PI * std::max(0.1f, radius);
-  angle = Mathf::Repeat(angle + speed * Time::deltaTime() / circumference * 360.0f, 360.0f);
-  const float a = angle * Mathf::Deg2Rad;
-  transform()->SetPosition(centre + Vector3(std::sin(a), 0, std::cos(a)) * radius);
-  transform()->SetRotation(Euler(0, angle + 90, 0));
+void TestWalker::Start() {
+  // Always straight ahead at one pace: the animator hears it once.
   if (auto* anim = GetComponent<Animator>()) {
     anim->SetFloat("MoveForward", 1);
     anim->SetFloat("MoveSide", 0);
     anim->SetFloat("MovementSpeed", Mathf::Clamp01(speed / 6));
   }
+}
+
+void TestWalker::Update() {
+  const float circumference = 2 * Mathf::PI * std::max(0.1f, radius);
+  angle = Mathf::Repeat(angle + speed * Time::deltaTime() / circumference * 360.0f, 360.0f);
+  const float a = angle * Mathf::Deg2Rad;
+  // The circle is in the parent's space; facing along it is a turn about y.
+  transform()->SetLocalPosition(centre + Vector3(std::sin(a), 0, std::cos(a)) * radius);
+  transform()->SetLocalRotation(AngleAxis(angle + 90, Vector3(0, 1, 0)));
 }
 
 void TestWalker::Describe(Inspector& in) const {

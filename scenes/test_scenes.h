@@ -26,8 +26,9 @@ class TestWalker final : public Behaviour {
   float radius = 3;
   float speed = 2;  // metres per second
   float angle = 0;  // degrees around the circle
-  Vector3 centre{0.0f};
+  Vector3 centre{0.0f};  // in the parent's space
 
+  void Start() override;
   void Update() override;
   void Describe(Inspector& in) const override;
 };
