@@ -149,7 +149,7 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;  // point from the centre, half size (same units)
-layout(location = 4) in vec2 aStyle;  // corner radius, mode (0 shape, 1 text)
+layout(location = 4) in vec2 aStyle;  // corner radius, mode (0 shape, 1 text, 2 rim of the shape)
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
@@ -173,11 +173,15 @@ uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
   vec4 c = vColor;
-  if (vStyle.y > 0.5) {
+  if (vStyle.y > 0.5 && vStyle.y < 1.5) {
     c.a *= texture(uFont, vUv).r;
   } else if (vStyle.x > 0.0) {
     vec2 q = abs(vShape.xy) - vShape.zw + vec2(vStyle.x);
     float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vStyle.x;
+    if (vStyle.y > 1.5) {
+      float rim = vStyle.x * 0.05;
+      d = abs(d + rim) - rim;
+    }
     float aa = max(fwidth(d), 1e-4);
     c.a *= clamp(0.5 - d / aa, 0.0, 1.0);
   }

@@ -38,6 +38,23 @@ struct RectMap {
   }
 };
 
+bool HasComponentNamed(const GameObject* g, std::string_view type) {
+  if (!g) return false;
+  for (const auto& c : g->components())
+    if (c->TypeName() == type) return true;
+  return false;
+}
+
+// The on-screen joystick's look: a round, rimmed base with a round knob. The widget lives in
+// the game's code; it is known here by its type name alone.
+enum class JoystickPart { None, Base, Knob };
+JoystickPart JoystickPartOf(const Graphic& g) {
+  if (HasComponentNamed(g.gameObject(), "FixedJoystick")) return JoystickPart::Base;
+  const Transform* parent = g.transform()->parent();
+  if (parent && HasComponentNamed(parent->gameObject(), "FixedJoystick")) return JoystickPart::Knob;
+  return JoystickPart::None;
+}
+
 RectMap MapOf(const RectTransform& rt, float pulse) {
   const auto c = rt.GetWorldCorners();  // bottom-left, top-left, top-right, bottom-right
   RectMap m{c[0], c[3] - c[0], c[1] - c[0], rt.rect()};
@@ -72,7 +89,8 @@ bool UiRenderer::Init(GlFlavour flavour, std::string* error) {
   return true;
 }
 
-void UiRenderer::AddQuad(const Vector3 c[4], Vector2 uv0, Vector2 uv1, const Color& col, float radius, bool text) {
+void UiRenderer::AddQuad(const Vector3 c[4], Vector2 uv0, Vector2 uv1, const Color& col, float radius, bool text,
+                         bool ring) {
   // c: bottom-left, bottom-right, top-right, top-left.
   const float hx = Magnitude(c[1] - c[0]) * 0.5f, hy = Magnitude(c[3] - c[0]) * 0.5f;
   const float sx[4] = {-hx, hx, hx, -hx}, sy[4] = {-hy, -hy, hy, hy};
@@ -80,7 +98,7 @@ void UiRenderer::AddQuad(const Vector3 c[4], Vector2 uv0, Vector2 uv1, const Col
   const int order[6] = {0, 1, 2, 0, 2, 3};
   for (int k : order)
     vertices_.insert(vertices_.end(), {c[k].x, c[k].y, c[k].z, uv[k].x, uv[k].y, col.r, col.g, col.b, col.a, sx[k],
-                                       sy[k], hx, hy, std::min({radius, hx, hy}), text ? 1.0f : 0.0f});
+                                       sy[k], hx, hy, std::min({radius, hx, hy}), text ? 1.0f : ring ? 2.0f : 0.0f});
 }
 
 void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, float time) {
@@ -108,7 +126,16 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, flo
       const Vector3 q[4] = {map.At(r.xMin(), r.yMin()), map.At(r.xMax(), r.yMin()), map.At(r.xMax(), r.yMax()),
                             map.At(r.xMin(), r.yMax())};
       float radius = 0;
-      if (!img->sprite.empty()) {
+      const JoystickPart joystick = JoystickPartOf(*img);
+      if (joystick != JoystickPart::None) {
+        const float r0 = std::min(Magnitude(q[1] - q[0]), Magnitude(q[3] - q[0])) * 0.5f;
+        AddQuad(q, {0, 0}, {1, 1}, color, r0, false);
+        if (joystick == JoystickPart::Base)
+          AddQuad(q, {0, 0}, {1, 1}, color.WithAlpha(std::min(1.0f, color.a * 2.2f)), r0, false, true);
+        continue;
+      }
+      // Buttons and named pictures get rounded corners; plain images (fills, backdrops) stay square.
+      if (!img->sprite.empty() || img->gameObject()->GetComponent<Selectable>()) {
         const float hx = Magnitude(q[1] - q[0]) * 0.5f, hy = Magnitude(q[3] - q[0]) * 0.5f;
         radius = NameHas(img->sprite, {"circle", "knob", "dot", "handle", "ring"}) ? std::min(hx, hy)
                                                                                     : std::min(hx, hy) * 0.3f;

@@ -1,6 +1,6 @@
 #pragma once
 // Draws canvases: images as rounded panels (by sprite name), filled images, selectables tinted
-// for their pressed and disabled looks, the attention pulse, and text. Builds one vertex
+// for their pressed and disabled looks, the attention pulse, the joystick's round look, and text. Builds one vertex
 // stream per canvas in the canvas's own space: screen pixels for overlays, world units for
 // world-space canvases.
 #include <string>
@@ -27,7 +27,8 @@ class UiRenderer {
   const FontAtlas& font() const { return font_; }
 
  private:
-  void AddQuad(const Vector3 corners[4], Vector2 uvMin, Vector2 uvMax, const Color& c, float radius, bool text);
+  void AddQuad(const Vector3 corners[4], Vector2 uvMin, Vector2 uvMax, const Color& c, float radius, bool text,
+               bool ring = false);
   ShaderProgram program_;
   StreamBuffer stream_;
   unsigned fontTexture_ = 0;
