@@ -55,6 +55,33 @@ InstanceData MakeInstance(const glm::mat4& m, const Color& c, const Color& e) {
 
 Color Lerp(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, t); }
 
+// The six planes of a view-projection's frustum (inside where dot(plane, (p, 1)) >= 0).
+struct Frustum {
+  std::array<glm::vec4, 6> planes;
+  explicit Frustum(const glm::mat4& m) {
+    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]),
+        r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (auto& p : planes) p /= std::max(1e-8f, glm::length(glm::vec3(p)));
+  }
+  bool SphereVisible(const Vector3& c, float r) const {
+    for (const auto& p : planes)
+      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    return true;
+  }
+  bool BoxVisible(const Bounds& b) const {
+    for (const auto& p : planes) {
+      const glm::vec3 n(p);
+      // The box corner furthest along the plane's normal.
+      const Vector3 far = b.center + glm::vec3(n.x >= 0 ? b.extents.x : -b.extents.x,
+                                               n.y >= 0 ? b.extents.y : -b.extents.y,
+                                               n.z >= 0 ? b.extents.z : -b.extents.z);
+      if (glm::dot(n, far) + p.w < 0) return false;
+    }
+    return true;
+  }
+};
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -107,6 +134,10 @@ struct Renderer::Impl {
   }
 
   void AddRig(const CharacterRig& rig, float dt, RigDetail detail = RigDetail::Full);
+  static RigMotion ReadMotion(const CharacterRig& rig);
+  // Moves the rig's walk cycle on by dt; returns the new phase.
+  float AdvanceCycle(const CharacterRig& rig, const RigMotion& motion, float dt);
+  void AdvanceCycle(const CharacterRig& rig, float dt);
   // Screen pixels per world unit at one unit in front of the camera (for the rigs' detail).
   float pixelsPerUnit = 0;
   Vector3 cameraPos{0.0f};
@@ -164,7 +195,7 @@ RigDetail Renderer::Impl::DetailFor(const CharacterRig& rig) const {
   return pixels < kRigFarPixels ? RigDetail::Far : RigDetail::Full;
 }
 
-void Renderer::Impl::AddRig(const CharacterRig& rig, float dt, RigDetail detail) {
+RigMotion Renderer::Impl::ReadMotion(const CharacterRig& rig) {
   RigMotion motion;
   if (const Animator* a = rig.GetComponent<Animator>(); a && a->runtimeAnimatorController()) {
     for (const auto& p : a->runtimeAnimatorController()->parameters()) {
@@ -183,9 +214,20 @@ void Renderer::Impl::AddRig(const CharacterRig& rig, float dt, RigDetail detail)
       motion.upperWeight = a->GetLayerWeight(1);
     }
   }
+  return motion;
+}
+
+float Renderer::Impl::AdvanceCycle(const CharacterRig& rig, const RigMotion& motion, float dt) {
   float& cycle = rigCycles[rig.gameObject()->id().index];
   cycle = std::fmod(cycle + RigCycleRate(motion) * dt, 2 * 3.14159265f * 64);
-  motion.cycle = cycle;
+  return cycle;
+}
+
+void Renderer::Impl::AdvanceCycle(const CharacterRig& rig, float dt) { AdvanceCycle(rig, ReadMotion(rig), dt); }
+
+void Renderer::Impl::AddRig(const CharacterRig& rig, float dt, RigDetail detail) {
+  RigMotion motion = ReadMotion(rig);
+  motion.cycle = AdvanceCycle(rig, motion, dt);
   parts.clear();
   PoseRig(rig, motion, detail, parts);
   const glm::mat4 world = rig.transform()->localToWorldMatrix();
@@ -471,8 +513,10 @@ void Renderer::Render(World& world, const RenderViewport& vp) {
 
     // Opaque geometry, one instanced draw per primitive.
     m.ClearBatches();
+    const Frustum frustum(viewProj);
     for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
       if (!r->enabled() || !(cam->cullingMask & (1u << (r->gameObject()->layer & 31)))) continue;
+      if (!frustum.BoxVisible(r->bounds())) continue;
       const InstanceData inst = MakeInstance(r->transform()->localToWorldMatrix(), r->color, r->emission);
       if (r->mesh) {
         auto& entry = m.customMeshes[r->mesh.get()];
@@ -488,9 +532,17 @@ void Renderer::Render(World& world, const RenderViewport& vp) {
     }
     m.cameraPos = camPos;
     m.pixelsPerUnit = static_cast<float>(vp.height) * 0.5f / std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
-    for (CharacterRig* rig : FindObjectsOfType<CharacterRig>())
-      if (rig->enabled() && (cam->cullingMask & (1u << (rig->gameObject()->layer & 31))))
-        m.AddRig(*rig, dt, m.DetailFor(*rig));
+    for (CharacterRig* rig : FindObjectsOfType<CharacterRig>()) {
+      if (!rig->enabled() || !(cam->cullingMask & (1u << (rig->gameObject()->layer & 31)))) continue;
+      const Transform* t = rig->transform();
+      const float h = rig->height * t->lossyScale().y;
+      // Out of view a rig is not posed, but its walk keeps time so it is in step when it returns.
+      if (!frustum.SphereVisible(t->position() + t->up() * (h * 0.5f), std::abs(h) * 0.75f)) {
+        m.AdvanceCycle(*rig, dt);
+        continue;
+      }
+      m.AddRig(*rig, dt, m.DetailFor(*rig));
+    }
     m.DrawBatches(counters_);
     std::erase_if(m.customMeshes, [](const auto& e) { return e.second.source.expired(); });
 
