@@ -399,6 +399,7 @@ void Renderer::Impl::DrawOutlines(World& world, const glm::mat4& viewProj, const
   (void)world;
   for (Outline* o : FindObjectsOfType<Outline>()) {
     if (!o->enabled()) continue;
+    lit.Use();
     ClearBatches();
     for (MeshRenderer* r : o->gameObject()->GetComponentsInChildren<MeshRenderer>())
       if (r->enabled() && !r->mesh)

@@ -30,8 +30,9 @@ void main() {
   vEmission = iEmission.rgb;
   vec4 clip = uViewProj * w;
   if (uOutline > 0.0) {
-    vec4 tip = uViewProj * vec4(w.xyz + n * 0.05, 1.0);
-    vec2 dir = tip.xy / tip.w - clip.xy / clip.w;
+    // Grow the shape on screen away from its own centre, so flat faces stay joined at edges.
+    vec4 centre = uViewProj * vec4(m[3].xyz, 1.0);
+    vec2 dir = clip.xy / clip.w - centre.xy / centre.w;
     float len = length(dir);
     if (len > 1e-6) clip.xy += dir / len * uOutline * 2.0 / uViewport * clip.w;
   }

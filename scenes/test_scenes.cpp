@@ -12,6 +12,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/character_rig.h"
 #include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/outline.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/button.h"
@@ -122,7 +125,34 @@ void BuildTestScene(int characters) {
 
   // Unlit (black, emissive) so its colour on screen is exactly its emission.
   Box("Marker", Vector3(0, 2.5f, 0), Vector3(0.8f), Color::black(), kTestMarkerColor);
-  Box("Crate", Vector3(-3, 0.5f, 2), Vector3(1), Color(0.6f, 0.45f, 0.25f));
+  GameObject* crate = Box("Crate", Vector3(-3, 0.5f, 2), Vector3(1), Color(0.6f, 0.45f, 0.25f));
+  auto* outline = crate->AddComponent<Outline>();
+  outline->outlineColor = Color(1, 0.85f, 0.2f);
+  outline->outlineWidth = 3;
+
+  GameObject* sparks = GameObject::Create("Sparks");
+  sparks->transform()->SetPosition(Vector3(3, 0.2f, 2));
+  sparks->transform()->SetRotation(Euler(-90, 0, 0));
+  auto* ps = sparks->AddComponent<ParticleSystem>();
+  ps->startSpeed = 2.5f;
+  ps->startLifetime = 1.2f;
+  ps->startSize = 0.25f;
+  ps->rateOverTime = 40;
+  ps->gravityModifier = 0.3f;
+  ps->shapeRadius = 0.2f;
+  ps->startColor = Color(1, 0.7f, 0.2f, 1);
+  ps->endColor = Color(1, 0.2f, 0.1f, 0);
+  ps->randomSeed = 7;
+
+  GameObject* path = GameObject::Create("Path");
+  auto* line = path->AddComponent<LineRenderer>();
+  line->SetPositions({Vector3(-3, 0.05f, 0.8f), Vector3(-1.5f, 0.05f, -1.5f), Vector3(1.5f, 0.05f, -1.5f),
+                      Vector3(3, 0.05f, 1)});
+  line->startWidth = line->endWidth = 0.5f;
+  line->textureName = "path";
+  line->textureScale = Vector2(6, 1);
+  line->startColor = Color(0.3f, 0.9f, 1.0f, 0.9f);
+  line->endColor = Color(0.3f, 0.9f, 1.0f, 0.9f);
 
   GameObject* crowd = GameObject::Create("Characters");
   for (int i = 0; i < characters; ++i) {
