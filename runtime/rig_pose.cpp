@@ -109,6 +109,8 @@ void PoseRig(const CharacterRig& rig, const RigMotion& m, RigDetail detail, std:
   // both, blended by layer 1's weight.
   const float upper = std::clamp(m.upperWeight, 0.0f, 1.0f);
   const bool aiming = Has(m.upperState, "fire") || Has(m.upperState, "aim") || Has(m.upperState, "gun");
+  const bool carrying = Has(m.upperState, "carry") || Has(m.upperState, "hold") || m.handUp;
+  const float upperPose = aiming || carrying ? upper : 0.0f;
   const glm::mat4 shoulders = glm::translate(hips, glm::vec3(0, torsoLen * 0.95f, 0));
   for (int side = -1; side <= 1; side += 2) {
     float armSwing = side < 0 ? -swing * 0.8f : swing * 0.8f;
@@ -124,11 +126,11 @@ void PoseRig(const CharacterRig& rig, const RigMotion& m, RigDetail detail, std:
       armSwing = t < 0.3f ? 160.0f * (t / 0.3f) : 160.0f - 220.0f * std::min(1.0f, (t - 0.3f) / 0.45f);
       elbow = 10;
     }
-    if (upper > 0 && !(lying || standing)) {
+    if (upperPose > 0 && !(lying || standing)) {
       const float target = aiming ? (side > 0 ? 90.0f : 75.0f) : 165.0f;
-      armSwing = armSwing + (target - armSwing) * upper;
-      spread = spread + ((aiming ? 4.0f : 10.0f) - spread) * upper;
-      elbow = elbow * (1 - upper);
+      armSwing = armSwing + (target - armSwing) * upperPose;
+      spread = spread + ((aiming ? 4.0f : 10.0f) - spread) * upperPose;
+      elbow = elbow * (1 - upperPose);
     }
     const glm::mat4 sh = Limb(shoulders, glm::vec3(side * (shoulder * stocky * 0.5f + armT * 0.5f), 0, 0),
                               armSwing, side * spread);
