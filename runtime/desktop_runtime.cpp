@@ -120,9 +120,9 @@ int DesktopRuntime::Run(const RunOptions& options, int firstSceneIndex) {
   if (script) player.emplace(std::move(*script), host);
 
   const std::optional<float> fixedDt = options.dt;
-  std::optional<std::int64_t> limit;
-  if (options.frames) limit = *options.frames;
-  else if (options.seconds) limit = FramesFor(*options.seconds, fixedDt.value_or(RunOptions::kDefaultDt));
+  // --frames counts frames; --seconds counts the frames' time, which varies in a window.
+  const std::optional<std::int64_t> limit = options.frames;
+  const std::optional<double> secondsLimit = options.seconds;
 
   FrameStats update, render;
   std::int64_t frames = 0;
@@ -172,9 +172,10 @@ int DesktopRuntime::Run(const RunOptions& options, int firstSceneIndex) {
         status = s == ScriptPlayer::Status::Failed ? kExitFailed : kExitBadInput;
         break;
       }
-      if (s == ScriptPlayer::Status::Finished && !limit) break;
+      if (s == ScriptPlayer::Status::Finished && !limit && !secondsLimit) break;
     }
     if (limit && frames >= *limit) break;
+    if (secondsLimit && simulated >= *secondsLimit - 1e-6) break;
 
     input.BeginFrame();
     auto t0 = Clock::now();

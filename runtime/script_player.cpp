@@ -1,5 +1,6 @@
 #include "runtime/script_player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/debug.h"
@@ -45,11 +46,7 @@ bool ScriptPlayer::RunCommand(const ScriptCommand& c, float dt) {
   return std::visit([&](const auto& cmd) -> bool {
     using T = std::decay_t<decltype(cmd)>;
     if constexpr (std::is_same_v<T, Wait>) {
-      framesLeft_ = FramesFor(cmd.seconds, dt);
-      if (framesLeft_ == 0) {
-        Next();
-        return false;
-      }
+      remaining_ = cmd.seconds;
       phase_ = Phase::Waiting;
       return Continue(dt);
     } else if constexpr (std::is_same_v<T, Axis>) {
@@ -77,7 +74,7 @@ bool ScriptPlayer::RunCommand(const ScriptCommand& c, float dt) {
     } else if constexpr (std::is_same_v<T, Drag>) {
       from_ = Vector2(cmd.x1, cmd.y1);
       to_ = Vector2(cmd.x2, cmd.y2);
-      framesTotal_ = framesLeft_ = FramesFor(cmd.seconds, dt);
+      remaining_ = duration_ = cmd.seconds;
       host_.PointerDown(from_);
       phase_ = Phase::Move;
       return true;
@@ -123,17 +120,24 @@ bool ScriptPlayer::RunCommand(const ScriptCommand& c, float dt) {
   }, c.data);
 }
 
-bool ScriptPlayer::Continue(float) {
+bool ScriptPlayer::Continue(float dt) {
   const ScriptCommand& c = script_.commands[index_];
+  // A wait is over once what is left is a sliver of a frame (float frame times never add up
+  // to a whole second exactly).
+  const double sliver = std::max(1e-6, 1e-3 * static_cast<double>(dt));
   switch (phase_) {
     case Phase::Waiting:
-      if (--framesLeft_ <= 0) Next();
+      if (remaining_ <= sliver) {
+        Next();
+        return false;
+      }
+      remaining_ -= dt;
       return true;
     case Phase::Move:
-      if (framesLeft_ > 0) {
-        const float t = static_cast<float>(framesTotal_ - framesLeft_ + 1) / static_cast<float>(framesTotal_);
+      if (remaining_ > sliver) {
+        remaining_ -= dt;
+        const float t = static_cast<float>(std::clamp(1.0 - std::max(0.0, remaining_) / duration_, 0.0, 1.0));
         host_.PointerMove(from_ + (to_ - from_) * t);
-        --framesLeft_;
         return true;
       }
       host_.PointerUp(to_);

@@ -1,7 +1,8 @@
 #pragma once
-// Plays a parsed script against a host, one frame at a time. Call Advance before every Tick:
-// it runs commands that take no time (dump, pref set, warp, ...) at once and sets up the input
-// for the frame about to run. A tap, click or key press holds for one frame and lets go on
+// Plays a parsed script against a host, one frame at a time. Call Advance before every Tick
+// with that frame's time: it runs commands that take no time (dump, pref set, warp, ...) at
+// once and sets up the input for the frame about to run. Waits and drags count the frames'
+// time, so they hold in a window whose frame times vary too. A tap, click or key press holds for one frame and lets go on
 // the next; a drag presses, moves across its seconds and lets go.
 #include <cstdint>
 #include <string>
@@ -36,8 +37,8 @@ class ScriptPlayer {
   ScriptHost& host_;
   std::size_t index_ = 0;
   Phase phase_ = Phase::Start;
-  std::int64_t framesLeft_ = 0;
-  std::int64_t framesTotal_ = 0;
+  double remaining_ = 0;  // seconds of frames still to pass (wait, drag)
+  double duration_ = 0;
   Vector2 from_{0.0f}, to_{0.0f};
   std::string key_;
   Status status_ = Status::Running;

@@ -1,5 +1,6 @@
 #include "runtime/window_overlays.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include "engine/core/world.h"
+#include "engine/platform/handheld.h"
 #include "runtime/object_path.h"
 #include "runtime/renderer.h"
 #include "runtime/test_ad_presenter.h"
@@ -94,9 +96,11 @@ WindowOverlays::WindowOverlays(SDL_Window* window, Renderer& renderer)
   ImGui::GetIO().IniFilename = nullptr;
   ImGui::StyleColorsDark();
   imgui_ = ImGui_ImplSDL2_InitForOpenGL(window_, SDL_GL_GetCurrentContext()) && ImGui_ImplOpenGL3_Init("#version 330");
+  Handheld::SetVibrateHook([this] { vibrationFlash_ = 0.3f; });
 }
 
 WindowOverlays::~WindowOverlays() {
+  Handheld::SetVibrateHook({});
   if (imgui_) {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
@@ -131,15 +135,26 @@ bool WindowOverlays::HandleEvent(const SDL_Event& e) {
 }
 
 void WindowOverlays::AfterTick(World&, float dt) {
+  vibrationFlash_ = std::max(0.0f, vibrationFlash_ - dt);
   frameTimes_[frameCursor_] = dt * 1000.0f;
   frameCursor_ = (frameCursor_ + 1) % frameTimes_.size();
 }
 
 void WindowOverlays::Draw(World& world, int, int, const FrameStats& update) {
-  if (!visible_ || !imgui_) return;
+  if (!imgui_ || (!visible_ && vibrationFlash_ <= 0)) return;
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
+  if (vibrationFlash_ > 0) {
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    ImGui::GetForegroundDrawList()->AddRect(ImVec2(2, 2), ImVec2(size.x - 2, size.y - 2),
+                                            IM_COL32(230, 40, 40, 220), 0, 0, 8);
+  }
+  if (!visible_) {
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    return;
+  }
   ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(460, 640), ImGuiCond_FirstUseEver);
   if (ImGui::Begin("Developer (F1)")) {

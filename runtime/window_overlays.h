@@ -1,7 +1,7 @@
 #pragma once
-// What the window adds over the game: the full-screen test ad and the F1 developer overlay
-// (frame time graph, object tree with the selected object's inspector state, debug view
-// toggles), drawn with Dear ImGui.
+// What the window adds over the game: the full-screen test ad, a red frame around the screen
+// when the game vibrates the phone, and the F1 developer overlay (frame time graph, object
+// tree with the selected object's inspector state, debug view toggles), drawn with Dear ImGui.
 #include <memory>
 #include <vector>
 
@@ -41,6 +41,7 @@ class WindowOverlays {
   bool imgui_ = false, visible_ = false;
   std::vector<float> frameTimes_;
   std::size_t frameCursor_ = 0;
+  float vibrationFlash_ = 0;    // seconds left of the frame that marks a vibration
   std::uint32_t selected_ = 0;  // object slot index
   std::uint32_t selectedGeneration_ = 0;
 };
