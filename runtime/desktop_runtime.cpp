@@ -69,6 +69,12 @@ int DesktopRuntime::Run(const RunOptions& options, int firstSceneIndex) {
   SdlWindow w;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return fail(std::string("no display: ") + SDL_GetError() + " (use --headless to run without one)");
+  // Without a display SDL may fall back to drawing nowhere; a window nobody sees is no window.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const std::string_view d = driver ? driver : "";
+  if ((d == "offscreen" || d == "dummy" || d == "evdev") && !(asked && d == asked))
+    return fail("no display (SDL found only its '" + std::string(d) + "' video driver; use --headless to run without one)");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
