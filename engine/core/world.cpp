@@ -220,7 +220,8 @@ void World::DestroyNow(GameObject* g) {
     for (auto it = x->transform_->children_.rbegin(); it != x->transform_->children_.rend(); ++it)
       stack.push_back((*it)->gameObject());
   }
-  for (GameObject* x : tree) {
+  for (std::size_t t = 0; t < tree.size(); ++t) {
+    GameObject* x = tree[t];
     coroutines_.StopAllOn(*x);
     for (std::size_t i = 0; i < x->components_.size(); ++i) {
       Component* c = x->components_[i].get();
@@ -229,6 +230,15 @@ void World::DestroyNow(GameObject* g) {
       if (c->awoken_ && (c->callbacks_ & kOnDestroy)) c->OnDestroy();
       invokes_.Cancel(c->id());
     }
+    // Children made or parented under the tree by these callbacks go with it; left behind they
+    // would point at a freed parent.
+    if (t + 1 == tree.size())
+      for (std::size_t k = 0; k < tree.size(); ++k)
+        for (Transform* child : tree[k]->transform_->children_)
+          if (!child->gameObject()->destroyPending_) {
+            child->gameObject()->destroyPending_ = true;
+            tree.push_back(child->gameObject());
+          }
   }
   if (Transform* parent = g->transform_->parent_) {
     std::erase(parent->children_, g->transform_);
