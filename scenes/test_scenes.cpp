@@ -21,6 +21,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
 namespace rr {
@@ -74,28 +75,41 @@ void TestWalker::Describe(Inspector& in) const {
   in.Field("radius", radius);
   in.Field("speed", speed);
   in.Field("angle", angle);
+  in.Enum("gait", speed > 4 ? "Run" : "Walk");
+  in.BeginObject("route");
+  in.Field("centre", centre);
+  in.Field("length", 2 * Mathf::PI * radius);
+  in.EndObject();
 }
 
 void TestClickCounter::Start() {
+  if (Transform* l = transform()->Find("Label")) label = l->gameObject()->GetComponent<Text>();
   if (auto* b = GetComponent<Button>())
     b->onClick.AddPersistentListener(this, [this] {
       ++clicks;
       Debug::Log("Test button clicked " + std::to_string(clicks));
-      if (Transform* label = transform()->Find("Label"))
-        if (auto* t = label->gameObject()->GetComponent<Text>()) t->text = "Clicks: " + std::to_string(clicks);
+      if (auto* t = dynamic_cast<Text*>(label.get())) t->text = "Clicks: " + std::to_string(clicks);
     });
 }
 
-void TestClickCounter::Describe(Inspector& in) const { in.Field("clicks", clicks); }
+void TestClickCounter::Describe(Inspector& in) const {
+  in.Field("clicks", clicks);
+  in.Field("label", label);
+  in.Field("target", target);
+}
 
 void TestKeyListener::Update() {
   if (Input::GetKeyDown("Space")) {
     ++spacePresses;
     Debug::Log("Space pressed");
   }
+  if (Input::GetKey("W")) ++framesWHeld;
 }
 
-void TestKeyListener::Describe(Inspector& in) const { in.Field("spacePresses", spacePresses); }
+void TestKeyListener::Describe(Inspector& in) const {
+  in.Field("spacePresses", spacePresses);
+  in.Field("framesWHeld", framesWHeld);
+}
 
 void BuildTestScene(int characters) {
   RenderSettings& settings = RenderSettings::Current();
@@ -188,6 +202,27 @@ void BuildTestScene(int characters) {
   titleText->fontSize = 64;
   titleText->color = Color::white();
   titleText->raycastTarget = false;
+
+  // A slider along the bottom left, in screen pixels at 1480 x 720 (the canvas scale is 0.5).
+  RectTransform* slider = RectTransform::Create("Volume", hud->GetComponent<RectTransform>());
+  slider->SetAnchors(Vector2(0, 0), Vector2(0, 0));
+  slider->SetPivot(Vector2(0, 0.5f));
+  slider->SetAnchoredPosition(Vector2(kTestSliderLeft * 2, kTestSliderY * 2));
+  slider->SetSizeDelta(Vector2((kTestSliderRight - kTestSliderLeft) * 2, 60));
+  auto* track = slider->gameObject()->AddComponent<Image>();
+  track->color = Color(0, 0, 0, 0.4f);
+  RectTransform* fill = RectTransform::Create("Fill", slider);
+  fill->Stretch();
+  fill->gameObject()->AddComponent<Image>()->color = Color(0.3f, 0.8f, 0.4f);
+  RectTransform* handle = RectTransform::Create("Handle", slider);
+  handle->SetSizeDelta(Vector2(70, 70));
+  auto* knob = handle->gameObject()->AddComponent<Image>();
+  knob->sprite = "knob";
+  knob->raycastTarget = false;
+  auto* s = slider->gameObject()->AddComponent<Slider>();
+  s->fillRect = fill;
+  s->handleRect = handle;
+  s->SetValue(0.25f);
 
   RectTransform* button = RectTransform::Create("Button", hud->GetComponent<RectTransform>());
   button->SetAnchors(Vector2(1, 0), Vector2(1, 0));

@@ -20,6 +20,9 @@ inline constexpr Color kTestMarkerColor = Color(0.9f, 0.1f, 0.5f, 1);
 
 void BuildTestScene(int characters);
 
+// Where the test scene's HUD slider sits on a 1480 x 720 screen (pixels, origin bottom left).
+inline constexpr float kTestSliderLeft = 60, kTestSliderRight = 660, kTestSliderY = 130;
+
 // Walks its object around a circle and tells the animator how it moves.
 class TestWalker final : public Behaviour {
  public:
@@ -37,6 +40,8 @@ class TestWalker final : public Behaviour {
 class TestClickCounter final : public Behaviour {
  public:
   int clicks = 0;
+  Ref<Component> label;    // the Text showing the count
+  Ref<GameObject> target;  // never set: dumps show it as null
   void Start() override;
   void Describe(Inspector& in) const override;
 };
@@ -45,6 +50,7 @@ class TestClickCounter final : public Behaviour {
 class TestKeyListener final : public Behaviour {
  public:
   int spacePresses = 0;
+  int framesWHeld = 0;
   void Update() override;
   void Describe(Inspector& in) const override;
 };

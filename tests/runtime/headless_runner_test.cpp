@@ -48,15 +48,20 @@ TEST_F(HeadlessRunnerTest, ScriptedRunDumpShowsTheState) {
       "pref set Name string Rot Raider\n"
       "warp Crate 1 2 3\n"
       "expect-log Test button clicked 2\n"
-      "dump " + dir / "mid.json" + "\n");
+      "dump " + dir / "mid.json" + "\n"
+      "drag 100 130 500 130 0.25   # the slider, from near its left end to 440 of its 600 pixels\n"
+      "key W down\n"
+      "wait 0.5\n"
+      "key W up\n");
   ASSERT_EQ(status, kExitOk);
 
   const Json dump = Json::Parse(TempDir::Read(options.dumpFile));
   ASSERT_EQ(dump.type, Json::Type::Object);
   EXPECT_EQ(dump["scene"].string, kTestSceneName);
-  // 15 frames of waiting, two frames for each click and for the key press.
-  EXPECT_EQ(dump["frameCount"].number, 21);
-  EXPECT_NEAR(dump["time"].number, 21.0 / 60.0, 1e-4);
+  // 15 frames of waiting, two frames for each click and for the key press; then the drag's
+  // press, 15 frames of moving and its release, and 30 frames with W held.
+  EXPECT_EQ(dump["frameCount"].number, 21 + 17 + 30);
+  EXPECT_NEAR(dump["time"].number, 68.0 / 60.0, 1e-4);
   EXPECT_EQ(dump["prefs"]["Coins"].number, 45000);
   EXPECT_EQ(dump["prefs"]["Name"].string, "Rot Raider");
   bool logged = false;
@@ -67,7 +72,14 @@ TEST_F(HeadlessRunnerTest, ScriptedRunDumpShowsTheState) {
   ASSERT_TRUE(objects.count("HUD/Button"));
   const Json& button = *objects["HUD/Button"];
   EXPECT_TRUE(button["active"].boolean);
-  EXPECT_EQ(button["components"]["TestClickCounter"]["clicks"].number, 2);  // one tap, one click
+  const Json& counter = button["components"]["TestClickCounter"];
+  EXPECT_EQ(counter["clicks"].number, 2);  // one tap, one click
+  EXPECT_EQ(counter["label"].string, "HUD/Button/Label");  // a reference is its target's path
+  EXPECT_TRUE(counter.has("target"));
+  EXPECT_EQ(counter["target"].type, Json::Type::Null);  // an empty one is null
+  EXPECT_NEAR((*objects["HUD/Volume"])["components"]["Slider"]["value"].number, 440.0 / 600.0, 1e-5);
+  EXPECT_EQ((*objects["HUD/Volume"])["components"]["Slider"]["direction"].string, "LeftToRight");
+  EXPECT_EQ((*objects["HUD"])["components"]["TestKeyListener"]["framesWHeld"].number, 30);
   EXPECT_TRUE(button["components"].has("Button"));
   EXPECT_TRUE(button["components"].has("RectTransform"));
   EXPECT_EQ((*objects["HUD"])["components"]["TestKeyListener"]["spacePresses"].number, 1);
@@ -79,6 +91,8 @@ TEST_F(HeadlessRunnerTest, ScriptedRunDumpShowsTheState) {
   const Json& walker = (*objects["Characters/Walker1"])["components"];
   EXPECT_TRUE(walker.has("CharacterRig") && walker.has("Animator") && walker.has("TestWalker"));
   EXPECT_GT(walker["TestWalker"]["angle"].number, 0);
+  EXPECT_EQ(walker["TestWalker"]["gait"].string, "Walk");
+  EXPECT_EQ(walker["TestWalker"]["route"]["centre"][2].number, 4);
   EXPECT_EQ((*objects["Characters/Walker1"])["rotation"].array.size(), 3u);
 
   // The dump taken mid-script saw the state of that moment.
