@@ -77,7 +77,7 @@ void ParticleSystem::EmitOne() {
     dir = {std::sin(theta) * std::cos(psi), std::sin(theta) * std::sin(psi), std::cos(theta)};
   }
   Particle p;
-  p.lifetime = std::max(startLifetime, 1e-3f);
+  p.lifetime = std::isnan(startLifetime) ? 1e-3f : std::max(startLifetime, 1e-3f);
   p.size = startSize;
   p.color = startColor;
   if (simulationSpace == ParticleSimulationSpace::World) {
@@ -93,7 +93,7 @@ void ParticleSystem::EmitOne() {
 void ParticleSystem::Simulate(float deltaTime) {
   if (paused_ || !std::isfinite(deltaTime)) return;
   float dt = deltaTime * simulationSpeed;
-  if (dt <= 0) return;
+  if (!std::isfinite(dt) || dt <= 0) return;  // a speed that is not a number stands still
 
   Vector3 gravity = Vec3::down * (kGravity * gravityModifier);
   if (simulationSpace == ParticleSimulationSpace::Local) gravity = transform()->InverseTransformDirection(gravity);
@@ -112,10 +112,15 @@ void ParticleSystem::Simulate(float deltaTime) {
     }
     float cycle = std::max(duration, 1e-3f);
     float emitTime = loop ? dt : std::min(dt, cycle - cycleTime_);
-    emitAccumulator_ += std::max(rateOverTime, 0.0f) * emitTime;
-    while (emitAccumulator_ >= 1) {
-      emitAccumulator_ -= 1;
-      EmitOne();
+    const float rate = std::isnan(rateOverTime) ? 0.0f : std::max(rateOverTime, 0.0f);
+    emitAccumulator_ += rate * emitTime;
+    if (emitAccumulator_ >= 1) {
+      // Only as many as there is room for: a huge or infinite rate fills up and no more.
+      const float due = std::floor(emitAccumulator_);
+      const float room = static_cast<float>(std::max(maxParticles, 0) - particleCount());
+      const int count = static_cast<int>(std::clamp(due, 0.0f, std::max(room, 0.0f)));
+      emitAccumulator_ = std::isfinite(due) ? emitAccumulator_ - due : 0.0f;
+      for (int i = 0; i < count; ++i) EmitOne();
     }
     cycleTime_ += dt;
     if (cycleTime_ >= cycle) {

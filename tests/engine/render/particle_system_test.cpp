@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/world.h"
 #include "engine/render/particle_system.h"
 
@@ -56,6 +59,29 @@ TEST_F(ParticleSystemTest, SameSeedSameParticles) {
   ASSERT_EQ(a->particleCount(), b->particleCount());
   ASSERT_GT(a->particleCount(), 0);
   for (int i = 0; i < a->particleCount(); ++i) EXPECT_EQ(a->particles()[i].position, b->particles()[i].position);
+}
+
+TEST_F(ParticleSystemTest, HugeOrNonNumberSettingsNeitherHangNorSpreadNaN) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float rate, simulationSpeed, lifetime;
+  } cases[] = {{inf, 1, 1}, {1e12f, 1, 1}, {nan, 1, 1}, {25, nan, 1}, {25, inf, 1}, {25, 1, nan}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.rate << " " << c.simulationSpeed << " " << c.lifetime);
+    ParticleSystem* ps = Make();
+    ps->maxParticles = 50;
+    ps->rateOverTime = c.rate;
+    ps->simulationSpeed = c.simulationSpeed;
+    ps->startLifetime = c.lifetime;
+    for (int i = 0; i < 5; ++i) world.Tick(0.02f);
+    EXPECT_LE(ps->particleCount(), 50);
+    EXPECT_TRUE(std::isfinite(ps->time()));
+    for (const Particle& p : ps->particles()) {
+      ASSERT_TRUE(std::isfinite(p.position.x) && std::isfinite(p.age) && std::isfinite(p.color.a));
+    }
+    world.Destroy(ps->gameObject());
+  }
 }
 
 }  // namespace
