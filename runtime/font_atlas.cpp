@@ -86,8 +86,8 @@ void FontAtlas::Layout(std::string_view utf8, float size, std::vector<Quad>& out
       Quad q;
       q.min = {(x + g.xoff) * k, g.yoff * k};
       q.max = {(x + g.xoff + (g.x1 - g.x0)) * k, (g.yoff + (g.y1 - g.y0)) * k};
-      q.uvMin = {g.x0 * inv, g.y0 * inv};
-      q.uvMax = {g.x1 * inv, g.y1 * inv};
+      q.uvMin = {g.x0 * inv, g.y0 * inv * vScale_ + vOffset_};
+      q.uvMax = {g.x1 * inv, g.y1 * inv * vScale_ + vOffset_};
       out.push_back(q);
     }
     x += g.xadvance;

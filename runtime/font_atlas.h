@@ -13,6 +13,7 @@ namespace rr {
 class FontAtlas {
  public:
   static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   static constexpr float kBakePixels = 48;  // glyph height the atlas is baked at
   static constexpr int kAtlasSize = 1024;
 
@@ -29,6 +30,11 @@ class FontAtlas {
   float Measure(std::string_view utf8, float pixelSize) const;
   // Glyph quads of one line starting at x = 0 on the baseline.
   void Layout(std::string_view utf8, float pixelSize, std::vector<Quad>& out) const;
+  // Where this atlas sits in a texture shared with others: v = v * scale + offset.
+  void SetTextureRows(float offset, float scale) {
+    vOffset_ = offset;
+    vScale_ = scale;
+  }
   float ascent(float pixelSize) const { return ascent_ * pixelSize / kBakePixels; }
   float descent(float pixelSize) const { return descent_ * pixelSize / kBakePixels; }
   float lineHeight(float pixelSize) const { return (ascent_ - descent_ + lineGap_) * pixelSize / kBakePixels; }
@@ -49,6 +55,7 @@ class FontAtlas {
   std::vector<Glyph> glyphs_;           // for kFirst .. kFirst + kCount
   static constexpr std::uint32_t kFirst = 32, kCount = 224;  // Latin-1
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;
+  float vOffset_ = 0, vScale_ = 1;
 };
 
 }  // namespace rr

@@ -77,11 +77,18 @@ bool UiRenderer::Init(GlFlavour flavour, std::string* error) {
   if (!program_.Build(flavour, "ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
   stream_.Init({{0, 3}, {1, 2}, {2, 4}, {3, 4}, {4, 2}});
   if (!font_.Load(FontAtlas::kDefaultFont, error)) return false;
+  std::string boldError;
+  bold_.Load(FontAtlas::kBoldFont, &boldError);  // without it, bold text is drawn regular
+  std::vector<std::uint8_t> both = font_.pixels();
+  both.resize(both.size() * 2, 0);
+  if (bold_.loaded()) std::copy(bold_.pixels().begin(), bold_.pixels().end(), both.begin() + font_.pixels().size());
+  font_.SetTextureRows(0, 0.5f);
+  bold_.SetTextureRows(0.5f, 0.5f);
   glGenTextures(1, &fontTexture_);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-               font_.pixels().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize * 2, 0, GL_RED, GL_UNSIGNED_BYTE,
+               both.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -143,31 +150,33 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, flo
       AddQuad(q, {0, 0}, {1, 1}, color, radius, false);
     } else if (auto* text = dynamic_cast<Text*>(g)) {
       if (text->text.empty() || !font_.loaded()) continue;
+      const bool boldStyle = text->fontStyle == FontStyle::Bold || text->fontStyle == FontStyle::BoldAndItalic;
+      const FontAtlas& font = boldStyle ? boldFont() : font_;
       const Rect r = map.rect;
       float size = static_cast<float>(std::max(1, text->fontSize));
-      std::vector<std::string> lines = font_.Wrap(text->text, size, text->wrap ? r.width : 0);
+      std::vector<std::string> lines = font.Wrap(text->text, size, text->wrap ? r.width : 0);
       if (text->bestFit) {
         while (size > static_cast<float>(std::max(1, text->minFontSize))) {
           float widest = 0;
-          for (const auto& l : lines) widest = std::max(widest, font_.Measure(l, size));
-          const float tall = font_.lineHeight(size) * text->lineSpacing * static_cast<float>(lines.size());
+          for (const auto& l : lines) widest = std::max(widest, font.Measure(l, size));
+          const float tall = font.lineHeight(size) * text->lineSpacing * static_cast<float>(lines.size());
           if (widest <= r.width && tall <= r.height) break;
           size -= 1;
-          lines = font_.Wrap(text->text, size, text->wrap ? r.width : 0);
+          lines = font.Wrap(text->text, size, text->wrap ? r.width : 0);
         }
       }
-      const float lineStep = font_.lineHeight(size) * text->lineSpacing;
+      const float lineStep = font.lineHeight(size) * text->lineSpacing;
       const float block = lineStep * static_cast<float>(lines.size());
       const int a = static_cast<int>(text->alignment);
       const int hAlign = a % 3, vAlign = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
       float top = vAlign == 0 ? r.yMax() : vAlign == 1 ? r.center().y + block * 0.5f : r.yMin() + block;
       std::vector<FontAtlas::Quad> quads;
       for (const std::string& line : lines) {
-        const float w = font_.Measure(line, size);
+        const float w = font.Measure(line, size);
         const float x0 = hAlign == 0 ? r.xMin() : hAlign == 1 ? r.center().x - w * 0.5f : r.xMax() - w;
-        const float baseline = top - font_.ascent(size) - (lineStep - font_.lineHeight(size)) * 0.5f;
+        const float baseline = top - font.ascent(size) - (lineStep - font.lineHeight(size)) * 0.5f;
         quads.clear();
-        font_.Layout(line, size, quads);
+        font.Layout(line, size, quads);
         for (const auto& gq : quads) {
           // Glyph boxes run y down from the baseline; the rect's y runs up.
           const Vector3 q[4] = {map.At(x0 + gq.min.x, baseline - gq.max.y), map.At(x0 + gq.max.x, baseline - gq.max.y),

@@ -25,6 +25,7 @@ class UiRenderer {
   // viewProj maps the canvas's space to clip space. time drives the attention pulse.
   void DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, float time);
   const FontAtlas& font() const { return font_; }
+  const FontAtlas& boldFont() const { return bold_.loaded() ? bold_ : font_; }
 
  private:
   void AddQuad(const Vector3 corners[4], Vector2 uvMin, Vector2 uvMax, const Color& c, float radius, bool text,
@@ -32,7 +33,7 @@ class UiRenderer {
   ShaderProgram program_;
   StreamBuffer stream_;
   unsigned fontTexture_ = 0;
-  FontAtlas font_;
+  FontAtlas font_, bold_;  // one texture: regular on top, bold below
   std::vector<float> vertices_;
 };
 
