@@ -333,9 +333,13 @@ bool Animator::FireEvents(int layer, float from, float to, bool includeFrom) {
   // pass 0, so its events fire once however far its time runs past 1.
   int first = 0, last = 0;
   if (def.loop) {
-    first = static_cast<int>(std::floor(from));
-    last = static_cast<int>(std::floor(to));
-    first = std::max(first, last - kMaxPassesPerFrame + 1);
+    // Counted in float first: an absurd speed or a tiny length sends the time beyond int's
+    // range, where a float has no whole passes left to tell apart anyway.
+    constexpr float kLastCountedPass = 1 << 30;
+    const float lastPass = std::min(std::floor(to), kLastCountedPass);
+    const float firstPass = std::clamp(std::floor(from), lastPass - (kMaxPassesPerFrame - 1), lastPass);
+    first = static_cast<int>(firstPass);
+    last = static_cast<int>(lastPass);
   }
   for (int k = first; k <= last; ++k) {
     for (const AnimationEvent& e : def.events) {

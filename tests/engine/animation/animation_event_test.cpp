@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,18 @@ TEST_F(AnimationEventTest, LongFrameOverSeveralPassesFiresEachPass) {
   world.Tick(0.3125f);  // 1.25 passes: the first pass's tick
   world.Tick(0.3125f);  // to 2.5 passes: ticks of passes 1 and 2
   EXPECT_EQ(Count("l:Tick"), 3);
+}
+
+TEST_F(AnimationEventTest, AbsurdSpeedFiresABoundedNumberOfEventsAndNothingOverflows) {
+  controller->AddFloat("Rate", 1);
+  controller->AddState({.name = "Spin", .length = 0.001f, .loop = true, .speedParameter = "Rate", .events = {{0.5f, "Tick"}}});
+  Bind();
+  object->AddComponent<Listener>()->Listen(animator, "Tick", &heard, "l");
+  animator->SetFloat("Rate", 1e30f);  // passes far beyond what an int counts
+  Frames(3);
+  EXPECT_GE(Count("l:Tick"), 1);
+  EXPECT_LE(Count("l:Tick"), 3 * 16);
+  EXPECT_FALSE(std::isnan(animator->GetCurrentAnimatorStateInfo(0).normalizedTime));
 }
 
 TEST_F(AnimationEventTest, EventsReachOnlyHandlersOfTheirNameAndNeverADestroyedOwner) {
