@@ -30,7 +30,7 @@ bool HasExtension(const char* list, const char* name) {
 
 }  // namespace
 
-std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string* error) {
+std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string* error, GlFlavour flavour) {
   auto fail = [&](std::string why) -> std::unique_ptr<OffscreenContext> {
     if (error) *error = "no offscreen GL context: " + why;
     return nullptr;
@@ -45,18 +45,13 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string* error) {
   if (display == EGL_NO_DISPLAY) return fail(EglErrorText("eglGetPlatformDisplayEXT"));
   EGLint major = 0, minor = 0;
   if (!eglInitialize(display, &major, &minor)) return fail(EglErrorText("eglInitialize"));
-  if (!eglBindAPI(EGL_OPENGL_API)) {
-    eglTerminate(display);
-    return fail(EglErrorText("eglBindAPI(OpenGL)"));
-  }
-  const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                               EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-  EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
-  if (context == EGL_NO_CONTEXT) {
-    std::string why = EglErrorText("eglCreateContext(GL 3.3 core)");
-    eglTerminate(display);
-    return fail(why);
-  }
+  const bool es = flavour == GlFlavour::Es3;
+  if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) return fail(EglErrorText("eglBindAPI"));
+  const EGLint core[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                         EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+  const EGLint gles[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+  EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, es ? gles : core);
+  if (context == EGL_NO_CONTEXT) return fail(EglErrorText(es ? "eglCreateContext(ES 3.0)" : "eglCreateContext(GL 3.3 core)"));
   std::unique_ptr<OffscreenContext> c(new OffscreenContext());
   c->display_ = display;
   c->context_ = context;

@@ -5,13 +5,13 @@
 
 namespace rr {
 
-std::unique_ptr<OffscreenView> OffscreenView::Create(int width, int height, std::string* error) {
+std::unique_ptr<OffscreenView> OffscreenView::Create(int width, int height, std::string* error, GlFlavour flavour) {
   std::unique_ptr<OffscreenView> v(new OffscreenView());
-  v->context_ = OffscreenContext::Create(error);
+  v->context_ = OffscreenContext::Create(error, flavour);
   if (!v->context_) return nullptr;
   if (!v->target_.Resize(width, height, error)) return nullptr;
   v->renderer_ = std::make_unique<Renderer>();
-  if (!v->renderer_->Init(GlFlavour::DesktopCore, error)) return nullptr;
+  if (!v->renderer_->Init(flavour, error)) return nullptr;
   return v;
 }
 

@@ -15,7 +15,8 @@ class World;
 class OffscreenView {
  public:
   // Null (and *error says why) when no GL context can be had.
-  static std::unique_ptr<OffscreenView> Create(int width, int height, std::string* error);
+  static std::unique_ptr<OffscreenView> Create(int width, int height, std::string* error,
+                                               GlFlavour flavour = GlFlavour::DesktopCore);
 
   bool Draw(World& world, std::string* error);
   // Writes the last drawn frame as PNG.

@@ -72,5 +72,29 @@ TEST(OffscreenScreenshot, TestSceneShowsSkyOnTopAndMarkerInTheMiddle) {
   EXPECT_NE(error.find("/nonexistent/dir/shot.png"), std::string::npos);
 }
 
+// The renderer keeps to OpenGL ES 3.0 so a phone build draws the same: its shaders build as
+// "#version 300 es" in an ES 3.0 context and draw the same picture.
+TEST(OffscreenScreenshot, SamePictureThroughOpenGlEs3) {
+  std::string error;
+  auto view = OffscreenView::Create(Screen::kDefaultWidth, Screen::kDefaultHeight, &error, GlFlavour::Es3);
+  if (!view && error.find("shader") != std::string::npos) FAIL() << error;
+  if (!view) GTEST_SKIP() << "no OpenGL ES 3.0 context here: " << error;
+
+  LogCapture quiet;
+  World world;
+  world.MakeCurrent();
+  Screen::Reset();
+  {
+    World::BuildScope scope(world);
+    BuildTestScene(1);
+  }
+  world.Tick(1.0f / 60);
+  ASSERT_TRUE(view->Draw(world, &error)) << error;
+  const int w = view->width(), h = view->height();
+  const std::vector<std::uint8_t> pixels = view->ReadPixels();
+  ExpectNear(At(pixels.data(), w, w / 2, 2, 4), Expected(kTestSkyTop), "top of the image");
+  ExpectNear(At(pixels.data(), w, w / 2, h / 2, 4), Expected(kTestMarkerColor), "middle of the image");
+}
+
 }  // namespace
 }  // namespace rr
