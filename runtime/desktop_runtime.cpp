@@ -1,5 +1,6 @@
 #include "runtime/desktop_runtime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -136,7 +137,11 @@ int DesktopRuntime::Run(const RunOptions& options, int firstSceneIndex) {
   int status = kExitOk;
   bool fullscreen = false, running = true, firstFrame = true;
   // Without vsync the loop sleeps to deadlines on a fixed grid, so rounding never adds up.
-  const double period = 1.0 / 60.0;
+  // The game's frame-rate wish, else 60 frames a second.
+  auto period = [] {
+    const int fps = Application::targetFrameRate();
+    return 1.0 / (fps > 0 ? std::min(fps, 240) : 60);
+  };
   auto nextDeadline = Clock::now();
   auto last = Clock::now();
   while (running) {
@@ -170,7 +175,7 @@ int DesktopRuntime::Run(const RunOptions& options, int firstSceneIndex) {
     const auto now = Clock::now();
     const float realDt = static_cast<float>(std::chrono::duration<double>(now - last).count());
     last = now;
-    const float dt = fixedDt.value_or(firstFrame ? static_cast<float>(period) : realDt);
+    const float dt = fixedDt.value_or(firstFrame ? static_cast<float>(period()) : realDt);
     if (player) {
       const ScriptPlayer::Status s = player->Advance(dt);
       if (s == ScriptPlayer::Status::Failed || s == ScriptPlayer::Status::Error) {
@@ -202,12 +207,13 @@ int DesktopRuntime::Run(const RunOptions& options, int firstSceneIndex) {
     render.Add(Ms(t1, Clock::now()));
     if (firstFrame) {
       firstFrame = false;
-      std::fprintf(stderr, "rotraid: first frame drawn %.0f ms after start\n", Ms(startTime, Clock::now()));
+      std::fprintf(stderr, "rotraid: first frame drawn %.0f ms after start (%s)\n", Ms(startTime, Clock::now()),
+                   vsync ? "vsync" : "no vsync: paced by the clock");
     }
     ++frames;
     simulated += dt;
     if (!vsync) {
-      nextDeadline += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+      nextDeadline += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period()));
       const auto after = Clock::now();
       if (nextDeadline > after)
         std::this_thread::sleep_until(nextDeadline);
