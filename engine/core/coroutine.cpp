@@ -232,7 +232,19 @@ void CoroutineScheduler::Resume() {
       Kill(e);
       continue;
     }
-    if (Ready(e)) Step(i);
+    // A WaitUntil predicate is game code: it may stop sequences, its own among them, or start
+    // new ones (the vector may grow). Marked running, a stopped entry keeps its frame, and
+    // with it the predicate, until the predicate has returned.
+    e.running = true;
+    const bool ready = Ready(e);
+    Entry& checked = entries_[i];
+    checked.running = false;
+    if (checked.dead) {
+      checked.handle.destroy();
+      checked.handle = {};
+      continue;
+    }
+    if (ready) Step(i);
   }
   Compact();
 }

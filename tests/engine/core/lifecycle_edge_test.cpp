@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -332,6 +334,27 @@ TEST_F(SequenceEdgeTest, AsyncLoadHeldStaysBelowDoneAndActivatesTheFrameAfterItI
   EXPECT_EQ(built, 1);
   Time::SetTimeScale(1);
   SceneManager::ClearRegistry();
+}
+
+TEST_F(SequenceEdgeTest, AWaitUntilPredicateMayStopItsOwnSequence) {
+  int after = 0;
+  std::vector<int> seen;
+  std::vector<int> marker{7, 8, 9};
+  std::function<bool()> stopsItsOwnSequence = [this, &seen, marker] {
+    runner->StopAllCoroutines();
+    seen = marker;  // the predicate's own captures are still there after the stop
+    return true;
+  };
+  auto seq = [&]() -> Coroutine {
+    co_await WaitUntil(stopsItsOwnSequence);
+    ++after;
+  };
+  runner->StartCoroutine(seq());
+  world.Tick(0.02f);
+  world.Tick(0.02f);
+  EXPECT_EQ(seen, (std::vector<int>{7, 8, 9}));
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(world.coroutines().RunningCount(), 0u);
 }
 
 }  // namespace
