@@ -1,5 +1,6 @@
 #include "engine/core/time.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/world.h"
@@ -20,7 +21,8 @@ float Time::timeScale() { return T().timeScale; }
 int Time::frameCount() { return static_cast<int>(T().frameCount); }
 
 void Time::SetTimeScale(float scale) {
-  World::Current().time().timeScale = (std::isnan(scale) || scale < 0) ? 0.0f : scale;
+  // Capped, so one frame's fixed steps stay countable (at 1e30 they would never end).
+  World::Current().time().timeScale = (std::isnan(scale) || scale < 0) ? 0.0f : std::min(scale, MaxTimeScale);
 }
 
 void Time::SetFixedDeltaTime(float seconds) {

@@ -32,7 +32,8 @@ class Time {
   static float fixedTime();
   static float timeScale();
   static int frameCount();
-  static void SetTimeScale(float scale);  // negative and NaN read as 0
+  static constexpr float MaxTimeScale = 100.0f;
+  static void SetTimeScale(float scale);  // negative and NaN read as 0, above MaxTimeScale as it
   static void SetFixedDeltaTime(float seconds);
 };
 

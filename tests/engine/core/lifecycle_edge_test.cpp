@@ -357,5 +357,16 @@ TEST_F(SequenceEdgeTest, AWaitUntilPredicateMayStopItsOwnSequence) {
   EXPECT_EQ(world.coroutines().RunningCount(), 0u);
 }
 
+TEST_F(SequenceEdgeTest, AbsurdTimeScalesAreBoundedSoAFrameEnds) {
+  for (float scale : {std::numeric_limits<float>::infinity(), 1e30f}) {
+    Time::SetTimeScale(scale);
+    EXPECT_TRUE(std::isfinite(Time::timeScale()));
+    EXPECT_LE(Time::timeScale(), 100.0f);
+    world.Tick(0.02f);  // returns: the fixed-step loop has a finite amount of time to catch up
+  }
+  Time::SetTimeScale(1);
+  EXPECT_TRUE(std::isfinite(world.time().time));
+}
+
 }  // namespace
 }  // namespace rr
