@@ -106,7 +106,8 @@ void World::EndBuild() {
   // Activation may build more (an Awake that instantiates); those run at once.
   std::vector<Component*> batch;
   batch.swap(pendingActivation_);
-  for (Component* c : batch) Activate(c);
+  for (Component* c : batch)
+    if (c) Activate(c);  // null: destroyed before its scope closed (a scene unloaded inside it)
 }
 
 void World::SetComponentEnabled(Component* c, bool value) {

@@ -368,5 +368,21 @@ TEST_F(SequenceEdgeTest, AbsurdTimeScalesAreBoundedSoAFrameEnds) {
   EXPECT_TRUE(std::isfinite(world.time().time));
 }
 
+TEST_F(LifecycleEdgeTest, SceneActivatedInsideAnOpenBuildScopeLeavesNoDanglingWakeUps) {
+  SceneManager::ClearRegistry();
+  SceneManager::Register(0, "Fresh", [] { GameObject::Create("fresh"); });
+  {
+    World::BuildScope scope(world);
+    GameObject* g = GameObject::Create("built before the load");
+    g->AddComponent<Probe>();
+    world.scenes().Activate(0);  // unloads g, whose component still waits for its Awake
+  }
+  world.Tick(0.02f);
+  EXPECT_EQ(GameObject::Find("built before the load"), nullptr);
+  EXPECT_NE(GameObject::Find("fresh"), nullptr);
+  EXPECT_EQ(CountOf("p.Awake"), 0);
+  SceneManager::ClearRegistry();
+}
+
 }  // namespace
 }  // namespace rr
