@@ -54,6 +54,15 @@ TEST(OffscreenScreenshot, TestSceneShowsSkyOnTopAndMarkerInTheMiddle) {
   ASSERT_EQ(pixels.size(), static_cast<std::size_t>(w) * h * 4);
   ExpectNear(At(pixels.data(), w, w / 2, 2, 4), Expected(kTestSkyTop), "top of the image");
   ExpectNear(At(pixels.data(), w, w / 2, h / 2, 4), Expected(kTestMarkerColor), "middle of the image");
+  // The screen canvas on top: the button (bottom right, 210 x 90 pixels at this size) beside
+  // its label, and the slider's fill up to its value of 0.25 (rows counted from the top).
+  ExpectNear(At(pixels.data(), w, w - 40 - 15, h - 40 - 45, 4), Expected(Color(0.95f, 0.75f, 0.2f)), "button");
+  const int sliderRow = h - static_cast<int>(kTestSliderY);
+  ExpectNear(At(pixels.data(), w, static_cast<int>(kTestSliderLeft) + 40, sliderRow, 4),
+             Expected(Color(0.3f, 0.8f, 0.4f)), "slider fill");
+  const int pastFill = static_cast<int>(kTestSliderLeft + 0.6f * (kTestSliderRight - kTestSliderLeft));
+  const Rgb track = At(pixels.data(), w, pastFill, sliderRow, 4);
+  EXPECT_GT(std::abs(track.g - 204), 40) << "the fill stops at the slider's value";
 
   // The PNG holds the same picture.
   test::TempDir dir;
