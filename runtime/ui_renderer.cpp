@@ -18,6 +18,8 @@
 namespace rr {
 namespace {
 
+constexpr int kMaxFontSize = 1000;  // canvas units; larger sizes are drawn at this
+
 bool NameHas(const std::string& name, std::initializer_list<const char*> words) {
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
@@ -153,15 +155,16 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, flo
       const bool boldStyle = text->fontStyle == FontStyle::Bold || text->fontStyle == FontStyle::BoldAndItalic;
       const FontAtlas& font = boldStyle ? boldFont() : font_;
       const Rect r = map.rect;
-      float size = static_cast<float>(std::max(1, text->fontSize));
+      float size = static_cast<float>(std::clamp(text->fontSize, 1, kMaxFontSize));
       std::vector<std::string> lines = font.Wrap(text->text, size, text->wrap ? r.width : 0);
       if (text->bestFit) {
-        while (size > static_cast<float>(std::max(1, text->minFontSize))) {
+        const float smallest = static_cast<float>(std::clamp(text->minFontSize, 1, kMaxFontSize));
+        while (size > smallest) {
           float widest = 0;
           for (const auto& l : lines) widest = std::max(widest, font.Measure(l, size));
           const float tall = font.lineHeight(size) * text->lineSpacing * static_cast<float>(lines.size());
           if (widest <= r.width && tall <= r.height) break;
-          size -= 1;
+          size = std::max(smallest, size - std::max(1.0f, size * 0.05f));
           lines = font.Wrap(text->text, size, text->wrap ? r.width : 0);
         }
       }
