@@ -241,10 +241,12 @@ void World::DestroyNow(GameObject* g) {
             tree.push_back(child->gameObject());
           }
   }
-  if (Transform* parent = g->transform_->parent_) {
-    std::erase(parent->children_, g->transform_);
-    g->transform_->parent_ = nullptr;
-  }
+  // Unhook the tree from parents that stay: the root's, and any a callback moved a member under.
+  for (GameObject* x : tree)
+    if (Transform* parent = x->transform_->parent_; parent && !parent->gameObject()->destroyPending_) {
+      std::erase(parent->children_, x->transform_);
+      x->transform_->parent_ = nullptr;
+    }
   for (GameObject* x : tree)
     for (auto& c : x->components_) {
       DropFromLists(c.get());

@@ -384,5 +384,22 @@ TEST_F(LifecycleEdgeTest, SceneActivatedInsideAnOpenBuildScopeLeavesNoDanglingWa
   SceneManager::ClearRegistry();
 }
 
+TEST_F(LifecycleEdgeTest, AChildMovedElsewhereWhileItsParentIsDestroyedLeavesNoStaleChild) {
+  GameObject* keeper = GameObject::Create("keeper");
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* child = GameObject::Create("child", parent->transform());
+  AddProbe(parent, "parent", [&](Probe& q) {
+    q.onDestroy = [&](Probe&) { child->transform()->SetParent(keeper->transform()); };
+  });
+  world.Tick(0.02f);
+  Destroy(parent);
+  world.Tick(0.02f);
+  for (Transform* t : keeper->transform()->children()) {
+    ASSERT_NE(t->gameObject(), nullptr);
+    EXPECT_EQ(t->parent(), keeper->transform());
+  }
+  world.Tick(0.02f);
+}
+
 }  // namespace
 }  // namespace rr
