@@ -269,8 +269,17 @@ void World::DestroyNow(Component* c) {
 }
 
 void World::DestroySceneObjects() {
-  for (GameObject* root : RootObjects())
-    if (!root->persistent_ && !root->destroyPending_) DestroyNow(root);
+  // An OnDestroy may spawn objects (an effect, a pickup) into the scene that is going away;
+  // they go with it rather than turn up in the next one.
+  for (int round = 0; round < 16; ++round) {
+    bool any = false;
+    for (GameObject* root : RootObjects())
+      if (!root->persistent_ && !root->destroyPending_) {
+        DestroyNow(root);
+        any = true;
+      }
+    if (!any) break;
+  }
   ForEachSystem([](WorldSystem* s) { s->OnSceneUnloaded(); });
 }
 

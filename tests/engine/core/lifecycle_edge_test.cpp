@@ -401,5 +401,23 @@ TEST_F(LifecycleEdgeTest, AChildMovedElsewhereWhileItsParentIsDestroyedLeavesNoS
   world.Tick(0.02f);
 }
 
+TEST_F(LifecycleEdgeTest, ObjectsSpawnedFromOnDestroyDuringASceneUnloadDoNotLeakIntoTheNextScene) {
+  SceneManager::ClearRegistry();
+  SceneManager::Register(0, "Old", [] {
+    AddProbe(GameObject::Create("spawner"), "spawner", [](Probe& q) {
+      q.onDestroy = [](Probe&) { GameObject::Create("leftover effect"); };
+    });
+  });
+  SceneManager::Register(1, "New", [] { GameObject::Create("new object"); });
+  SceneManager::LoadScene(0);
+  world.Tick(0.02f);
+  SceneManager::LoadScene(1);
+  world.Tick(0.02f);
+  EXPECT_EQ(CountOf("spawner.OnDestroy"), 1);
+  EXPECT_NE(GameObject::Find("new object"), nullptr);
+  EXPECT_EQ(GameObject::Find("leftover effect"), nullptr);
+  SceneManager::ClearRegistry();
+}
+
 }  // namespace
 }  // namespace rr
