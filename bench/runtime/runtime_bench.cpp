@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace {
@@ -53,6 +54,19 @@ RunResult RunRotraid(const std::string& args) {
   return r;
 }
 
+// Counters averaged over the iterations, like the time column.
+struct Averages {
+  std::map<std::string, double> sums;
+  int n = 0;
+  void Add(const std::map<std::string, double>& values) {
+    for (const auto& [k, v] : values) sums[k] += v;
+    ++n;
+  }
+  void Report(benchmark::State& state) const {
+    for (const auto& [k, v] : sums) state.counters[k] = n ? v / n : 0;
+  }
+};
+
 bool Check(benchmark::State& state, const RunResult& r) {
   if (r.status == 0 && r.frames > 0) return true;
   state.SkipWithError(("rotraid failed: " + r.output.substr(0, 300)).c_str());
@@ -61,59 +75,65 @@ bool Check(benchmark::State& state, const RunResult& r) {
 
 void BM_HeadlessCrowd(benchmark::State& state) {
   const long frames = state.range(0);
-  RunResult r;
+  Averages avg;
   for (auto _ : state) {
-    r = RunRotraid("--headless --scene RuntimeCrowd --frames " + std::to_string(frames));
+    const RunResult r = RunRotraid("--headless --scene RuntimeCrowd --frames " + std::to_string(frames));
     if (!Check(state, r)) return;
     state.SetIterationTime(r.wallSeconds);
+    avg.Add({{"x_realtime", static_cast<double>(frames) / 60.0 / r.wallSeconds},
+             {"update_mean_ms", r.updateMean},
+             {"update_p99_ms", r.updateP99}});
   }
-  state.counters["x_realtime"] = static_cast<double>(frames) / 60.0 / r.wallSeconds;
-  state.counters["update_mean_ms"] = r.updateMean;
-  state.counters["update_p99_ms"] = r.updateP99;
+  avg.Report(state);
 }
 BENCHMARK(BM_HeadlessCrowd)->Arg(3600)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_HeadlessCrowdRender(benchmark::State& state) {
   const long frames = state.range(0);
-  RunResult r;
+  Averages avg;
   for (auto _ : state) {
-    r = RunRotraid("--headless --render --scene RuntimeCrowd --frames " + std::to_string(frames));
+    const RunResult r = RunRotraid("--headless --render --scene RuntimeCrowd --frames " + std::to_string(frames));
     if (!Check(state, r)) return;
     state.SetIterationTime(r.wallSeconds);
+    avg.Add({{"fps_whole_process", static_cast<double>(frames) / r.wallSeconds},
+             {"fps_frame_loop", 1000.0 / (r.updateMean + r.renderMean)},
+             {"render_mean_ms", r.renderMean},
+             {"render_p99_ms", r.renderP99},
+             {"update_mean_ms", r.updateMean}});
   }
-  state.counters["fps_whole_process"] = static_cast<double>(frames) / r.wallSeconds;
-  state.counters["fps_frame_loop"] = 1000.0 / (r.updateMean + r.renderMean);
-  state.counters["render_mean_ms"] = r.renderMean;
-  state.counters["render_p99_ms"] = r.renderP99;
-  state.counters["update_mean_ms"] = r.updateMean;
+  avg.Report(state);
 }
 BENCHMARK(BM_HeadlessCrowdRender)->Arg(600)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_StartToFirstFrame(benchmark::State& state) {
-  RunResult r;
+  Averages avg;
   for (auto _ : state) {
-    r = RunRotraid("--headless --render --scene RuntimeCrowd --frames 1");
+    const RunResult r = RunRotraid("--headless --render --scene RuntimeCrowd --frames 1");
     if (!Check(state, r) || r.firstFrameMs < 0) return state.SkipWithError("no first frame");
     state.SetIterationTime(r.firstFrameMs / 1000.0);
+    avg.Add({{"first_frame_ms", r.firstFrameMs}});
   }
-  state.counters["first_frame_ms"] = r.firstFrameMs;
+  avg.Report(state);
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_WindowCrowd(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) return state.SkipWithError("no DISPLAY: run under Xvfb for window figures");
   const long frames = state.range(0);
-  RunResult r;
+  Averages avg;
   for (auto _ : state) {
-    r = RunRotraid("--scene RuntimeCrowd --frames " + std::to_string(frames));
+    const RunResult r = RunRotraid("--scene RuntimeCrowd --frames " + std::to_string(frames));
     if (!Check(state, r)) return;
     state.SetIterationTime(r.wallSeconds);
+    // The window is paced to 60 frames a second; the frame loop's own rate says how much room
+    // is left.
+    avg.Add({{"fps_whole_process", static_cast<double>(frames) / r.wallSeconds},
+             {"fps_frame_loop", 1000.0 / (r.updateMean + r.renderMean)},
+             {"first_frame_ms", r.firstFrameMs},
+             {"render_mean_ms", r.renderMean},
+             {"render_p99_ms", r.renderP99}});
   }
-  state.counters["fps_whole_process"] = static_cast<double>(frames) / r.wallSeconds;
-  state.counters["fps_frame_loop"] = 1000.0 / (r.updateMean + r.renderMean);
-  state.counters["first_frame_ms"] = r.firstFrameMs;
-  state.counters["render_mean_ms"] = r.renderMean;
-  state.counters["render_p99_ms"] = r.renderP99;
+  avg.Report(state);
 }
 BENCHMARK(BM_WindowCrowd)->Arg(600)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
