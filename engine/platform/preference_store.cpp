@@ -283,6 +283,10 @@ struct PreferenceStore::Impl {
     }
     if (rc != SQLITE_OK) return false;
 
+    // Companions of a file that is gone belong to no store: SQLite would replay an orphaned log
+    // into the new file and bring back what was deleted with it.
+    for (const char* suffix : SiblingSuffixes)
+      std::filesystem::remove(WithSuffix(file, suffix), ignored);
     std::error_code ec;
     std::filesystem::rename(fresh, file, ec);
     if (ec) {

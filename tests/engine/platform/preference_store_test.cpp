@@ -91,6 +91,31 @@ TEST(PreferenceStoreTest, ReadsOfAnotherTypeOrMissingKeysGiveTheDefault) {
   check(PreferenceStore(file));
 }
 
+// A player resets progress by deleting the file; a log left beside it by an earlier crash must
+// not bring the old values back into the new store.
+TEST(PreferenceStoreTest, DeletedFileStaysDeletedWhateverItsOrphanedLogHeld) {
+  TempDirectory dir;
+  const fs::path file = dir / "prefs.db";
+  const fs::path wal(file.string() + "-wal");
+  std::string orphan;
+  {
+    PreferenceStore store(file);
+    for (int i = 0; i < 20; ++i) store.SetInt("old " + std::to_string(i), i);
+    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(fs::exists(wal));  // the open connection keeps the commit in its log
+    orphan = ReadBytes(wal);
+  }
+  fs::remove(file);
+  WriteBytes(wal, orphan);  // as a killed process would have left it
+  {
+    PreferenceStore store(file);
+    EXPECT_TRUE(store.Entries().empty());
+    store.SetInt("new", 1);
+    ASSERT_TRUE(store.Save());
+  }
+  EXPECT_EQ(Reopen(file), (Entries{{"new", 1}}));
+}
+
 TEST(PreferenceStoreTest, OnlySavedChangesReachTheFile) {
   TempDirectory dir;
   const fs::path file = dir / "prefs.db";
