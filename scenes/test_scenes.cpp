@@ -224,6 +224,24 @@ void BuildTestScene(int characters) {
   s->handleRect = handle;
   s->SetValue(0.25f);
 
+  // Buttons a script must not be able to press: one locked, one hidden.
+  for (const char* name : {"LockedButton", "HiddenButton"}) {
+    RectTransform* b = RectTransform::Create(name, hud->GetComponent<RectTransform>());
+    b->SetAnchors(Vector2(1, 0), Vector2(1, 0));
+    b->SetPivot(Vector2(1, 0));
+    b->SetAnchoredPosition(Vector2(-560, 80));
+    b->SetSizeDelta(Vector2(300, 180));
+    auto* image = b->gameObject()->AddComponent<Image>();
+    image->color = Color(0.5f, 0.6f, 0.9f);
+    auto* locked = b->gameObject()->AddComponent<Button>();
+    locked->interactable = false;
+    b->gameObject()->AddComponent<TestClickCounter>();
+    if (std::string_view(name) == "HiddenButton") {
+      locked->interactable = true;
+      b->gameObject()->SetActive(false);
+    }
+  }
+
   RectTransform* button = RectTransform::Create("Button", hud->GetComponent<RectTransform>());
   button->SetAnchors(Vector2(1, 0), Vector2(1, 0));
   button->SetPivot(Vector2(1, 0));

@@ -125,6 +125,8 @@ TEST_F(HeadlessRunnerTest, ExitStatusTellsHowTheRunEnded) {
       {"expectation failed", "expect-log no such line\n", {}, kExitFailed},
       {"click on a missing widget", "click HUD/Nothing\n", {}, kExitFailed},
       {"click on something that is no widget", "click Crate\n", {}, kExitFailed},
+      {"click on a button that is not interactable", "click LockedButton\n", {}, kExitFailed},
+      {"click on a hidden button", "click HUD/HiddenButton\n", {}, kExitFailed},
       {"warp of a missing object", "warp Nobody 0 0 0\n", {}, kExitFailed},
       {"run length ends first", "wait 1\n", [](RunOptions& o) { o.frames = 5; }, kExitFailed},
       {"bad script line", "wait 1\nfly away\n", {}, kExitBadInput},
