@@ -172,11 +172,14 @@ void AudioSource::Describe(Inspector& out) const {
   out.Field("enabled", enabled());
   out.Field("clip", clip ? clip->name() : std::string());
   out.Field("isPlaying", isPlaying());
+  out.Field("isPaused", paused_);
   out.Field("time", time());
   out.Field("loop", loop);
   out.Field("volume", volume);
   out.Field("pitch", pitch);
   out.Field("spatialBlend", spatialBlend);
+  out.Field("minDistance", minDistance);
+  out.Field("maxDistance", maxDistance);
   out.Field("mute", mute);
   out.Field("playOnAwake", playOnAwake);
   out.Field("outputAudioMixerGroup", outputAudioMixerGroup ? outputAudioMixerGroup->name() : std::string());

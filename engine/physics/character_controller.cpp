@@ -53,6 +53,10 @@ void CharacterController::Describe(Inspector& in) const {
   in.Field("center", center_);
   in.Field("radius", radius_);
   in.Field("height", height_);
+  in.Field("slopeLimit", slopeLimit);
+  in.Field("stepOffset", stepOffset);
+  in.Field("skinWidth", skinWidth);
+  in.Field("minMoveDistance", minMoveDistance);
   in.Field("isGrounded", isGrounded_);
   in.Field("velocity", velocity_);
   in.Field("collisionFlags", flags_);

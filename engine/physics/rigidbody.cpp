@@ -168,7 +168,9 @@ void Rigidbody::Describe(Inspector& in) const {
   in.Field("mass", mass_);
   in.Field("useGravity", useGravity_);
   in.Field("isKinematic", isKinematic_);
+  in.Field("freezeRotation", freezeRotation_);
   in.Field("velocity", velocity());
+  in.Field("angularVelocity", angularVelocity());
 }
 
 }  // namespace rr

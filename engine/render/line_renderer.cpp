@@ -56,6 +56,8 @@ void LineRenderer::Describe(Inspector& in) const {
   in.Field("endColor", endColor);
   in.Field("textureScale", textureScale);
   in.Field("useWorldSpace", useWorldSpace);
+  in.Field("loop", loop);
+  in.Field("widthMultiplier", widthMultiplier);
 }
 
 }  // namespace rr

@@ -46,6 +46,8 @@ void MeshRenderer::Describe(Inspector& in) const {
   if (mesh) in.Field("mesh", mesh->name);
   in.Field("color", color);
   in.Field("emission", emission);
+  in.Field("castShadows", castShadows);
+  in.Field("receiveShadows", receiveShadows);
   if (!materialName.empty()) in.Field("materialName", materialName);
 }
 

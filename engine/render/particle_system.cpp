@@ -141,6 +141,8 @@ void ParticleSystem::Describe(Inspector& in) const {
   in.Field("isPlaying", isPlaying());
   in.Field("isEmitting", isEmitting());
   in.Field("particleCount", particleCount());
+  in.Field("isPaused", isPaused());
+  in.Field("playOnAwake", playOnAwake);
   in.Field("loop", loop);
   in.Field("duration", duration);
   in.Field("rateOverTime", rateOverTime);
@@ -148,6 +150,11 @@ void ParticleSystem::Describe(Inspector& in) const {
   in.Field("startSpeed", startSpeed);
   in.Field("startSize", startSize);
   in.Field("startColor", startColor);
+  in.Field("endColor", endColor);
+  in.Field("gravityModifier", gravityModifier);
+  in.Field("burstCount", burstCount);
+  in.Field("maxParticles", maxParticles);
+  in.Field("simulationSpeed", simulationSpeed);
 }
 
 }  // namespace rr

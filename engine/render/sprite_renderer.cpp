@@ -13,6 +13,8 @@ void SpriteRenderer::Describe(Inspector& in) const {
   in.Field("sprite", sprite);
   in.Field("size", size);
   in.Field("color", color);
+  in.Field("flipX", flipX);
+  in.Field("flipY", flipY);
   in.Field("sortingOrder", sortingOrder);
 }
 

@@ -113,6 +113,10 @@ void Canvas::Describe(Inspector& in) const {
   in.Field("enabled", enabled());
   in.Enum("renderMode", ModeName(renderMode));
   in.Field("sortingOrder", sortingOrder);
+  if (renderMode == RenderMode::ScreenSpaceOverlay) {
+    in.Enum("scaleMode", scaleMode == ScaleMode::ScaleWithScreenSize ? "ScaleWithScreenSize" : "ConstantPixelSize");
+    in.Field("referenceResolution", referenceResolution);
+  }
   in.Field("scaleFactor", scaleFactor());
   in.Field("receivesPointerHits", receivesPointerHits);
   if (renderMode == RenderMode::WorldSpace) in.Field("worldCamera", worldCamera);

@@ -34,6 +34,8 @@ void Image::Describe(Inspector& in) const {
   if (!sprite.empty()) in.Field("sprite", sprite);
   in.Enum("type", ImageTypeName(type));
   in.Field("fillAmount", fillAmount_);
+  if (type == ImageType::Filled) in.Enum("fillOrigin", fillOrigin == FillOrigin::Left ? "Left" : "Right");
+  in.Field("preserveAspect", preserveAspect);
 }
 
 }  // namespace rr

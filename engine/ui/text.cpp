@@ -22,6 +22,8 @@ void Text::Describe(Inspector& in) const {
   in.Field("text", text);
   in.Field("fontSize", fontSize);
   in.Enum("alignment", ToString(alignment));
+  in.Field("wrap", wrap);
+  in.Field("bestFit", bestFit);
 }
 
 }  // namespace rr

@@ -313,7 +313,8 @@ TEST_F(AudioSourceTest, SourceAndMixerDescribeTheirStateUnderTheirOwnNames) {
   EXPECT_EQ(src.fields["volume"], "0.5");
   EXPECT_EQ(src.fields["time"], "0.125");
   EXPECT_EQ(src.fields["outputAudioMixerGroup"], "Music");
-  for (const char* f : {"pitch", "spatialBlend", "mute", "playOnAwake", "enabled"}) EXPECT_EQ(src.fields.count(f), 1u) << f;
+  for (const char* f : {"pitch", "spatialBlend", "minDistance", "maxDistance", "mute", "playOnAwake", "isPaused", "enabled"})
+    EXPECT_EQ(src.fields.count(f), 1u) << f;
 
   FlatInspector mix;
   mixer->Describe(mix);
