@@ -36,6 +36,11 @@ std::string_view Trim(std::string_view s) {
 bool IsWebAddress(std::string_view url) {
   auto sep = url.find("://");
   if (sep == std::string_view::npos || sep + 3 >= url.size()) return false;
+  // A host must follow the scheme, and a blank or control character inside is no address a
+  // browser should be handed.
+  if (url[sep + 3] == '/') return false;
+  for (char c : url)
+    if (std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c))) return false;
   std::string scheme(url.substr(0, sep));
   for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return scheme == "http" || scheme == "https";

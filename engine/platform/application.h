@@ -26,7 +26,8 @@ class Application {
   static void Quit();
   static bool isQuitting();
 
-  // Opens an http:// or https:// address (scheme in any letter case) through the platform.
+  // Opens an http:// or https:// address (scheme in any letter case, a host after it, no
+  // blanks or control characters inside; blanks around it are dropped) through the platform.
   // Anything else, blank addresses included, is refused with one warning. False when refused
   // or when the platform could not open it.
   static bool OpenURL(std::string_view url);

@@ -49,6 +49,9 @@ TEST_F(ApplicationTest, OpenURLPassesOnlyWebAddressesToThePlatform) {
       {"javascript:alert(1)", false},
       {"file:///etc/passwd", false},
       {"https://", false},
+      {"https:///etc/passwd", false},                  // no host
+      {"https://example.com/a b", false},              // blanks inside are not part of any address
+      {"https://example.com\n--new-window", false},
       {"example.com", false},
       {"", false},
       {"   ", false},
