@@ -32,6 +32,13 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 void SetShown(const Ref<Button>& button, bool shown) {
   if (Button* b = button.get()) b->gameObject()->SetActive(shown);
 }
+
+// A bought item whose agent walks it to its slot is paid for: it is neither offered nor sold again.
+bool IsWalkingHome(const PickableObject& item) {
+  if (item.itemType != ItemAcquisitionType::Buy) return false;
+  const auto* agent = item.GetComponent<NavMeshAgent>();
+  return agent && agent->isActiveAndEnabled();
+}
 }  // namespace
 
 // ---- Finding the nearest stealable item (each frame) ----
@@ -48,7 +55,7 @@ void PlayerCharacterController::DetectNearestStealable() {
   float nearestSqr = stealRange * stealRange;
   for (Collider* c : stealCandidates) {
     auto* item = c->GetComponent<PickableObject>();
-    if (!item || item->isPickedUp) continue;
+    if (!item || item->isPickedUp || IsWalkingHome(*item)) continue;
     const float sqr = SqrMagnitude(item->transform()->position() - centre);
     if (sqr < nearestSqr) {
       nearest = item;
@@ -106,7 +113,6 @@ void PlayerCharacterController::RequestRewardedSteal() {
 }
 
 // The base is checked for a free slot before anything is charged: a full base sells nothing.
-// An item whose agent already walks it home has been bought and is not sold again.
 void PlayerCharacterController::BuyItem(PickableObject& item) {
   auto* agent = item.GetComponent<NavMeshAgent>();
   const std::int32_t price = item.data ? item.data->basePrice : 0;
@@ -114,7 +120,7 @@ void PlayerCharacterController::BuyItem(PickableObject& item) {
     StartCoroutine(LowCashTxt());
     return;
   }
-  if (agent->isActiveAndEnabled()) return;
+  if (IsWalkingHome(item)) return;
 
   HomeBaseZone* base = zone.get();
   const int slotIndex = base ? base->GetFreePointIndex() : -1;
@@ -148,7 +154,8 @@ void PlayerCharacterController::HideTakeButtons() {
 }
 
 // A bought item walks to its slot by itself. Its arrival leaves whatever the player carries
-// meanwhile alone.
+// meanwhile alone, carrying pose included: securing it tells the owner an item was placed,
+// which would otherwise lower the arms under the load.
 Coroutine PlayerCharacterController::MoveToBaseAndSecure(Ref<NavMeshAgent> agent, Ref<PickableObject> item,
                                                           int slotIndex) {
   while (agent && (agent->pathPending() || agent->remainingDistance() > kArrivedDistance)) co_await NextFrame();
@@ -160,8 +167,16 @@ Coroutine PlayerCharacterController::MoveToBaseAndSecure(Ref<NavMeshAgent> agent
 
   a->isStopped = true;
   a->SetEnabled(false);
+  Animator* anim = animator.get();
+  const bool keepPose = HasItem() && anim;
+  const float carryWeight = keepPose ? anim->GetLayerWeight(CharacterAnimation::UpperBodyLayer) : 0;
+  const bool handUp = keepPose && anim->GetBool(CharacterAnimation::HandUp);
   arrived->Secure(slot->transform(), base->GetOwnerInterface());
   slot->AssignObject(arrived);
+  if (keepPose) {
+    anim->SetLayerWeight(CharacterAnimation::UpperBodyLayer, carryWeight);
+    anim->SetBool(CharacterAnimation::HandUp, handUp);
+  }
 }
 
 Coroutine PlayerCharacterController::LowCashTxt() {

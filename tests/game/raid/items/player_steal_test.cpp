@@ -211,6 +211,9 @@ TEST_F(PlayerBuyTest, ABoughtItemIsPaidForAndWalksIntoTheReservedSlot) {
   player->OnStealButtonPressed();  // the same item again while it walks: not sold twice
   EXPECT_EQ(Coins(), kStartCoins - 600);
   EXPECT_FALSE(base->occupied[1]);
+  world.Tick(0.02f);  // walking home, it is no longer offered
+  EXPECT_EQ(player->highlightedItem.get(), nullptr);
+  EXPECT_FALSE(Shown(ui->PickBtn));
 
   Run(6);
   EXPECT_EQ(item->CurrentSlot.get(), base->placementPoints[0].get());
@@ -233,6 +236,9 @@ TEST_F(PlayerBuyTest, TheArrivalLeavesWhatThePlayerCarriesMeanwhileAlone) {
   ASSERT_EQ(bought->CurrentSlot.get(), base->placementPoints[0].get());
   EXPECT_EQ(player->GetCarriedItem(), loot);
   EXPECT_EQ(loot->transform()->parent(), player->carryPoint.get());
+  Animator* anim = player->animator.get();  // still carrying, arms still up
+  EXPECT_TRUE(anim->GetBool("HandUp"));
+  EXPECT_FLOAT_EQ(anim->GetLayerWeight(1), 1);
 }
 
 TEST_F(PlayerBuyTest, NoSaleWithoutCoinsAnAgentOrAFreeSlot) {
