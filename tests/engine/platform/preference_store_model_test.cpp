@@ -78,6 +78,9 @@ class Generator {
         "key with spaces",
         std::string(1000, 'k'),
         "ŝtraße/ü/名前",
+        std::string("nul\0inside", 10),  // C APIs would cut it at the zero
+        std::string("nul"),
+        "\xff\xfe not UTF-8",
     };
     return keys[Below(static_cast<int>(keys.size()))];
   }
@@ -115,6 +118,7 @@ class Generator {
             "it's \"quoted\" 100%",
             "line\nbreak",
             std::string(65536, 'L'),
+            std::string("zero\0byte", 10),
         };
         if (Below(2)) return strings[Below(static_cast<int>(strings.size()))];
         std::string s(Below(300), ' ');
