@@ -231,9 +231,10 @@ void BuildTimer(HomeBaseZone& zone, const std::string& name, const Vector3& loca
   zone.timerText = WorldText("timerText", c, {40, 0}, {170, 90}, 60, "0s");
   auto icon = [&](const char* n, Color color) {
     RectTransform* r = RectTransform::Create(n, c);
-    r->SetSizeDelta({70, 70});
-    r->SetAnchoredPosition({-85, 0});
+    r->SetSizeDelta({50, 50});
+    r->SetAnchoredPosition({-75, 0});
     auto* img = r->gameObject()->AddComponent<Image>();
+    img->sprite = "dot";  // a round lamp beside the countdown, small enough to see past
     img->color = color;
     img->raycastTarget = false;
     return r->gameObject();
@@ -391,7 +392,7 @@ void BuildCoinEffect(UiManager& hud) {
                                    root.layer = LayerMask::NameToLayer("UI");
                                    root.AddComponent<RectTransform>()->SetSizeDelta({90, 90});
                                    auto* img = root.AddComponent<Image>();
-                                   img->sprite = "coin";
+                                   img->sprite = "circle";  // round, like the counter's coin
                                    img->color = Color::FromHex(0xFFC93C);
                                    img->raycastTarget = false;
                                  }};
