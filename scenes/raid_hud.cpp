@@ -166,7 +166,7 @@ RaidHud BuildRaidHud(const Json& root, VantorraGameManager& manager) {
       "SettingsBtn", p, Place(hud, "SettingsBtn", {{1, 1}, {-130, -130}, {170, 170}}), "II", Color(0, 0, 0, 0.5f), 72);
   Shortcut(settingsBtn, "Escape");
 
-  Text* campHint = widgets::Label("BaseCampTxt", p, Place(hud, "BaseCampTxt", {{0.5f, 0.5f}, {0, 320}, {1400, 120}}),
+  Text* campHint = widgets::Label("BaseCampTxt", p, Place(hud, "BaseCampTxt", {{0.5f, 0.5f}, {0, -400}, {1400, 120}}),
                                   "Take it to your base!", 72, kHintColor);
   Text* cashHint = widgets::Label("LowCashTxt", p, Place(hud, "LowCashTxt", {{0.5f, 0.5f}, {0, 180}, {1400, 120}}),
                                   "Not enough coins!", 72, kHintColor);
