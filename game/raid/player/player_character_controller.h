@@ -146,6 +146,7 @@ class PlayerCharacterController final : public Behaviour, public IOwner, public 
   Coroutine MoveToBaseAndSecure(Ref<NavMeshAgent> agent, Ref<PickableObject> item, int slotIndex);
   Coroutine LowCashTxt();
   Coroutine WaitForDropInput();
+  void ShowHint(Coroutine hint);
 
   Ref<HomeBaseZone> activeBaseZone;        // the locked enemy base whose open button is shown
   std::vector<Collider*> stealCandidates;  // the steal search's storage, empty between calls

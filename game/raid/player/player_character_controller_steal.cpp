@@ -3,6 +3,8 @@
 // button that opens a locked enemy base after a rewarded video.
 #include "game/raid/player/player_character_controller.h"
 
+#include <utility>
+
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -117,7 +119,7 @@ void PlayerCharacterController::BuyItem(PickableObject& item) {
   auto* agent = item.GetComponent<NavMeshAgent>();
   const std::int32_t price = item.data ? item.data->basePrice : 0;
   if (!agent || PrefManager::Coins() < price) {
-    StartCoroutine(LowCashTxt());
+    ShowHint(LowCashTxt());
     return;
   }
   if (IsWalkingHome(item)) return;
@@ -135,7 +137,9 @@ void PlayerCharacterController::BuyItem(PickableObject& item) {
   agent->SetEnabled(true);
   const Transform* stand = slot->ObjPos ? slot->ObjPos.get() : slot->transform();
   agent->SetDestination(stand->position());
-  StartCoroutine(MoveToBaseAndSecure(agent, &item, slotIndex));
+  // The walk belongs to the item: a restart deactivates the player, and a paid item must still
+  // arrive in its reserved slot.
+  item.StartCoroutine(MoveToBaseAndSecure(agent, &item, slotIndex));
 }
 
 void PlayerCharacterController::TakeFreeItem() {
@@ -158,7 +162,9 @@ void PlayerCharacterController::HideTakeButtons() {
 // which would otherwise lower the arms under the load.
 Coroutine PlayerCharacterController::MoveToBaseAndSecure(Ref<NavMeshAgent> agent, Ref<PickableObject> item,
                                                           int slotIndex) {
+  const Ref<PlayerCharacterController> self(this);
   while (agent && (agent->pathPending() || agent->remainingDistance() > kArrivedDistance)) co_await NextFrame();
+  if (!self) co_return;
   NavMeshAgent* a = agent.get();
   PickableObject* arrived = item.get();
   HomeBaseZone* base = zone.get();
@@ -195,7 +201,13 @@ void PlayerCharacterController::FinalizeSteal(PickableObject* target) {
   if (AttackCollisionController* weapon = CurrentWeapon.get()) weapon->gameObject()->SetActive(false);
   if (PickableObject* shown = highlightedItem.get()) shown->Highlight(false);
   highlightedItem.reset();
-  StartCoroutine(WaitForDropInput());
+  ShowHint(WaitForDropInput());
+}
+
+// Hints run on the HUD, so a restart, which deactivates the player for a moment, cannot leave one
+// on screen for good.
+void PlayerCharacterController::ShowHint(Coroutine hint) {
+  if (UiManager* ui = UiManager::Instance()) ui->StartCoroutine(std::move(hint));
 }
 
 Coroutine PlayerCharacterController::WaitForDropInput() {

@@ -241,6 +241,32 @@ TEST_F(PlayerBuyTest, TheArrivalLeavesWhatThePlayerCarriesMeanwhileAlone) {
   EXPECT_FLOAT_EQ(anim->GetLayerWeight(1), 1);
 }
 
+// A restart deactivates the player for a moment: a paid item must still arrive and no hint
+// may stay on screen.
+TEST_F(PlayerBuyTest, DeactivatingThePlayerStopsNeitherABoughtItemsWalkNorTheHints) {
+  PickableObject* bought = MarketItem(100);
+  player->OnStealButtonPressed();
+  PickableObject* dear = MarketItem(kStartCoins);
+  player->highlightedItem = dear;
+  player->OnStealButtonPressed();
+  ASSERT_TRUE(Shown(ui->LowCashTxt));
+  PickableObject* loot = MakeItem("Loot", 10, 5, ItemAcquisitionType::Free, Centre() + Vector3(-1, 0, 0));
+  world.Tick(0.02f);
+  player->highlightedItem = loot;
+  player->OnStealButtonPressed();
+  ASSERT_TRUE(Shown(ui->BaseCampTxt));
+
+  player->gameObject()->SetActive(false);
+  world.Tick(0.02f);
+  player->gameObject()->SetActive(true);
+  Run(6);
+  EXPECT_EQ(bought->CurrentSlot.get(), base->placementPoints[0].get());
+  EXPECT_EQ(bought->itemType, ItemAcquisitionType::Free);
+  EXPECT_EQ(Coins(), kStartCoins - 100 + 10);
+  EXPECT_FALSE(Shown(ui->LowCashTxt));
+  EXPECT_FALSE(Shown(ui->BaseCampTxt));
+}
+
 TEST_F(PlayerBuyTest, NoSaleWithoutCoinsAnAgentOrAFreeSlot) {
   struct Case { const char* what; int price; bool agent; bool fullBase; bool lowCashHint; };
   const Case cases[] = {
