@@ -163,8 +163,7 @@ bool CrowdDriver::FindNearest(const Vector3& point, const Vector3& halfExtents, 
   dtQueryFilter filter = FilterFor(areaMask);
   dtPolyRef found = 0;
   float p[3];
-  mesh_->query->findNearestPoly(Ptr(point), Ptr(halfExtents), &filter, &found, p);
-  if (!found) return false;
+  if (!FindNearestPoly(*mesh_, Ptr(point), Ptr(halfExtents), filter, found, p)) return false;
   ref = found;
   nearest = ToVector(p);
   return true;

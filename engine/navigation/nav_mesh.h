@@ -33,7 +33,8 @@ class NavMesh {
   static bool hasMesh();
 
   // The mesh point nearest point within maxDistance over the areas in areaMask. False (and an
-  // empty hit) when there is none, or for a non-finite point or distance.
+  // empty hit) when there is none, or for a non-finite point or a distance that is negative or
+  // not a number. An infinite distance reaches the whole mesh.
   static bool SamplePosition(const Vector3& point, NavMeshHit& hit, float maxDistance, int areaMask);
   // A path from the mesh point nearest from to the one nearest to. True for a complete or
   // partial path; false, with an invalid and empty path, when either end is off the mesh.

@@ -177,6 +177,65 @@ BakedNavMesh::~BakedNavMesh() {
   dtFreeNavMesh(navMesh);
 }
 
+namespace {
+// Nearest to a point that may lie outside the (clipped) search box; the same measure as
+// Detour's own search: over a polygon, height within the climb counts as no distance.
+class NearestPolyQuery : public dtPolyQuery {
+ public:
+  NearestPolyQuery(const dtNavMeshQuery& query, const float* point) : query_(query), point_(point) {}
+  void process(const dtMeshTile* tile, dtPoly**, dtPolyRef* refs, int count) override {
+    for (int i = 0; i < count; ++i) {
+      float closest[3];
+      bool over = false;
+      if (dtStatusFailed(query_.closestPointOnPoly(refs[i], point_, closest, &over))) continue;
+      float diff[3];
+      dtVsub(diff, point_, closest);
+      const float d = over ? dtSqr(std::max(std::fabs(diff[1]) - tile->header->walkableClimb, 0.0f)) : dtVlenSqr(diff);
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = refs[i];
+        dtVcopy(nearest, closest);
+      }
+    }
+  }
+  dtPolyRef best = 0;
+  float bestDistance = INFINITY;
+  float nearest[3] = {0, 0, 0};
+
+ private:
+  const dtNavMeshQuery& query_;
+  const float* point_;
+};
+}  // namespace
+
+bool FindNearestPoly(const BakedNavMesh& mesh, const float* point, const float* halfExtents,
+                     const dtQueryFilter& filter, dtPolyRef& ref, float* nearest) {
+  ref = 0;
+  float lo[3], hi[3];
+  bool clipped = false;
+  for (int i = 0; i < 3; ++i) {
+    lo[i] = point[i] - halfExtents[i];
+    hi[i] = point[i] + halfExtents[i];
+    if (lo[i] < mesh.bmin[i]) lo[i] = mesh.bmin[i], clipped = true;
+    if (hi[i] > mesh.bmax[i]) hi[i] = mesh.bmax[i], clipped = true;
+    if (!(lo[i] <= hi[i])) return false;  // the box misses the mesh
+  }
+  if (!clipped) {
+    mesh.query->findNearestPoly(point, halfExtents, &filter, &ref, nearest);
+    return ref != 0;
+  }
+  float center[3], half[3];
+  for (int i = 0; i < 3; ++i) {
+    center[i] = (lo[i] + hi[i]) * 0.5f;
+    half[i] = (hi[i] - lo[i]) * 0.5f;
+  }
+  NearestPolyQuery q(*mesh.query, point);
+  mesh.query->queryPolygons(center, half, &filter, &q);
+  ref = q.best;
+  if (ref) dtVcopy(nearest, q.nearest);
+  return ref != 0;
+}
+
 std::unique_ptr<BakedNavMesh> Bake(const NavMeshBuildSettings& settings, const NavMeshBuildGeometry& geometry,
                                    std::string& error) {
   error = ValidateSettings(settings);
@@ -327,6 +386,11 @@ std::unique_ptr<BakedNavMesh> Bake(const NavMeshBuildSettings& settings, const N
         error = "building a navigation tile failed";
         return nullptr;
       }
+
+  dtVcopy(baked->bmin, g.bmin);
+  dtVcopy(baked->bmax, g.bmax);
+  baked->bmax[0] = std::max(g.bmax[0], g.bmin[0] + g.tilesX * g.tileWorld);
+  baked->bmax[2] = std::max(g.bmax[2], g.bmin[2] + g.tilesZ * g.tileWorld);
 
   baked->query = dtAllocNavMeshQuery();
   if (!baked->query || dtStatusFailed(baked->query->init(baked->navMesh, kQueryNodes))) {

@@ -39,6 +39,8 @@ class BakedNavMesh {
   dtNavMesh* navMesh = nullptr;
   dtNavMeshQuery* query = nullptr;  // for the system's own queries, on the main thread only
   int tileLayerCount = 0;
+  float bmin[3] = {0, 0, 0};  // the box every tile lies in
+  float bmax[3] = {0, 0, 0};
 
  private:
   friend std::unique_ptr<BakedNavMesh> Bake(const NavMeshBuildSettings&, const NavMeshBuildGeometry&, std::string&);
@@ -51,6 +53,13 @@ class BakedNavMesh {
 // Null with a reason in error for bad settings, empty geometry or a failed build.
 std::unique_ptr<BakedNavMesh> Bake(const NavMeshBuildSettings& settings, const NavMeshBuildGeometry& geometry,
                                    std::string& error);
+
+// The polygon nearest point within point ± halfExtents, as dtNavMeshQuery::findNearestPoly
+// finds it, but with the search box clipped to the mesh's tiles first: Detour visits every tile
+// position a box covers, present or not, so a box far wider than the level would cost time in
+// proportion to its area. False (ref 0) when nothing is within the box.
+bool FindNearestPoly(const BakedNavMesh& mesh, const float* point, const float* halfExtents,
+                     const dtQueryFilter& filter, dtPolyRef& ref, float* nearest);
 
 inline const float* Ptr(const Vector3& v) { return &v.x; }
 inline float* Ptr(Vector3& v) { return &v.x; }

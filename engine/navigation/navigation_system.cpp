@@ -69,7 +69,7 @@ void NavigationSystem::OnSceneUnloaded() { Clear(); }
 
 bool NavigationSystem::SamplePosition(const Vector3& point, NavMeshHit& hit, float maxDistance, int areaMask) const {
   hit = NavMeshHit{};
-  if (!Reasonable(point) || !std::isfinite(maxDistance) || maxDistance < 0) {
+  if (!Reasonable(point) || std::isnan(maxDistance) || maxDistance < 0) {
     if (!impl_->warnedSample) {
       impl_->warnedSample = true;
       Debug::LogWarning("NavMesh.SamplePosition was given a position or distance that is not a usable number");
@@ -84,7 +84,7 @@ bool NavigationSystem::SamplePosition(const Vector3& point, NavMeshHit& hit, flo
   dtQueryFilter filter = nav::FilterFor(areaMask);
   dtPolyRef ref = 0;
   float nearest[3];
-  mesh->query->findNearestPoly(nav::Ptr(point), extents, &filter, &ref, nearest);
+  nav::FindNearestPoly(*mesh, nav::Ptr(point), extents, filter, ref, nearest);
   if (!ref) return false;
   Vector3 position = nav::ToVector(nearest);
   float distance = Distance(point, position);
@@ -116,8 +116,8 @@ bool NavigationSystem::CalculatePath(const Vector3& from, const Vector3& to, int
   dtQueryFilter filter = nav::FilterFor(areaMask);
   dtPolyRef startRef = 0, endRef = 0;
   float start[3], end[3];
-  mesh->query->findNearestPoly(nav::Ptr(from), extents, &filter, &startRef, start);
-  mesh->query->findNearestPoly(nav::Ptr(to), extents, &filter, &endRef, end);
+  nav::FindNearestPoly(*mesh, nav::Ptr(from), extents, filter, startRef, start);
+  nav::FindNearestPoly(*mesh, nav::Ptr(to), extents, filter, endRef, end);
   if (!startRef || !endRef) return false;
 
   dtPolyRef polys[kMaxPathPolys];

@@ -48,6 +48,26 @@ TEST_F(NavMeshTest, SamplePositionFindsTheNearestPointWithinTheDistanceAndFailsB
   EXPECT_FALSE(NavMesh::SamplePosition({1, 0.5f, 2}, hit, 2.0f, 0)) << "no area allowed";
 }
 
+TEST_F(NavMeshTest, SamplePositionReachesFarWithoutSearchingEmptySpace) {
+  Ground(10, 10);
+  ASSERT_TRUE(Bake());
+  // A search box far wider than the level is cut down to it, so these answer at once.
+  for (float reach : {1e5f, 1e9f, Mathf::Infinity}) {
+    SCOPED_TRACE(reach);
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition({500, 0, 0}, hit, reach, NavMesh::AllAreas));
+    EXPECT_NEAR(hit.position.x, 4.5f, 0.3f);
+    EXPECT_NEAR(hit.position.z, 0.0f, 0.3f);
+    EXPECT_NEAR(hit.distance, Distance(Vector3(500, 0, 0), hit.position), 1e-3f);
+    ASSERT_TRUE(NavMesh::SamplePosition({1, 1, 2}, hit, reach, NavMesh::AllAreas));  // the box holds the level
+    EXPECT_NEAR(hit.position.x, 1.0f, 0.3f);
+    EXPECT_NEAR(hit.position.z, 2.0f, 0.3f);
+  }
+  NavMeshHit hit;
+  EXPECT_FALSE(NavMesh::SamplePosition({500, 0, 0}, hit, 400.0f, NavMesh::AllAreas));
+  EXPECT_EQ(log.Entries().size(), 0u);
+}
+
 TEST_F(NavMeshTest, OnlyStaticSolidCollidersOnTheChosenLayersAreBaked) {
   Ground(30, 6);
   Box({0, 0.5f, 0}, {3, 1, 3}, "Obstacle");  // a platform too high to climb; its top walkable only if its layer is
