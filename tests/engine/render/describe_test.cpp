@@ -36,7 +36,8 @@ TEST(RenderDescribeTest, ComponentsShowTheirSettingsUnderTheirOwnNames) {
                {"enabled", "primitive", "color", "emission", "castShadows", "receiveShadows"});
   ExpectFields(Describe(*g->AddComponent<LineRenderer>()),
                {"positionCount", "startWidth", "endWidth", "widthMultiplier", "loop", "useWorldSpace", "textureScale"});
-  ExpectFields(Describe(*g->AddComponent<SpriteRenderer>()), {"sprite", "size", "color", "flipX", "flipY", "sortingOrder"});
+  ExpectFields(Describe(*g->AddComponent<SpriteRenderer>()),
+               {"sprite", "size", "color", "flipX", "flipY", "sortingOrder"});
 }
 
 }  // namespace
