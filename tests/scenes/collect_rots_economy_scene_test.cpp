@@ -159,5 +159,47 @@ TEST_F(CollectRotsEconomyScene, StealCarryEarnCollectAndSell) {
   EXPECT_FALSE(Active(sold, "HUD/GamePlayPanel/SellBtn"));
 }
 
+// A market rot bought with coins walks round the base's walls into the first slot by itself, even
+// when the run is restarted on the way, and is not offered again while it walks.
+TEST_F(CollectRotsEconomyScene, ABoughtRotWalksHomeThroughARestart) {
+  const std::string d = dir.string() + "/";
+  const int code = Play(
+      "wait 0.5\n"
+      "warp Players/Player -11.5 0 -22\n"  // on the market strip, by a Rustwort
+      "wait 0.3\n"
+      "dump " + d + "offered.json\n"
+      "key E\n"
+      "wait 0.5\n"
+      "dump " + d + "walking.json\n"
+      "key Escape\n"
+      "wait 0.2\n"
+      "click RestartBtn\n"
+      "wait 12\n"
+      "dump " + d + "home.json\n");
+  ASSERT_EQ(code, kExitOk);
+  constexpr const char* kMarketRot = "Env/Market/MarketRot1";
+  const int startCoins = 45000;
+
+  const Json offered = Dump("offered.json");
+  ASSERT_TRUE(offered.is_object());
+  EXPECT_EQ(Field(offered, kPlayer, "PlayerCharacterController", "highlightedItem"), kMarketRot);
+  EXPECT_EQ(Field(offered, kMarketRot, "PickableObject", "itemType"), "Buy");
+  EXPECT_EQ(Field(offered, kMarketRot, "PickableObject", "data")["basePrice"], 1000);
+  EXPECT_TRUE(Active(offered, "HUD/GamePlayPanel/PickBtn"));
+
+  const Json walking = Dump("walking.json");
+  EXPECT_EQ(Coins(walking), startCoins - 1000);
+  EXPECT_EQ(Field(walking, kPlayer, "PlayerCharacterController", "highlightedItem"), nullptr);
+  EXPECT_FALSE(Active(walking, "HUD/GamePlayPanel/PickBtn"));
+  EXPECT_EQ(Field(walking, "Env/PlayerBase", "HomeBaseZone", "occupied")[0], true);  // reserved
+
+  const Json home = Dump("home.json");
+  const std::string arrived = std::string(kHomeSlot) + "/MarketRot1";
+  EXPECT_EQ(Field(home, arrived, "PickableObject", "CurrentSlot"), kHomeSlot);
+  EXPECT_EQ(Field(home, arrived, "PickableObject", "itemType"), "Free");
+  EXPECT_EQ(Field(home, arrived, "PickableObject", "baseOwner"), kPlayer);
+  EXPECT_EQ(Coins(home), startCoins - 1000 + 100);  // the placement bonus on arrival
+}
+
 }  // namespace
 }  // namespace rr
