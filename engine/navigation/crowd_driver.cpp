@@ -37,7 +37,12 @@ bool Reasonable(const Vector3& v) {
          std::fabs(v.z) < kCoordinateLimit;
 }
 
-// The component's tuning, with anything negative or not a number replaced (and flagged).
+// Detour's crowd searches boxes a few radii wide around each agent, at a cost that grows with
+// the square of the radius; no character comes near this.
+constexpr float kMaxAgentRadius = 100.0f;
+
+// The component's tuning, with anything negative, not a number or absurdly wide replaced (and
+// flagged).
 struct Tuning {
   float speed, acceleration, angularSpeed, stoppingDistance, radius, height, baseOffset;
 };
@@ -59,6 +64,7 @@ Tuning TuningOf(const NavMeshAgent& c, bool& bad) {
   t.angularSpeed = nonNegative(c.angularSpeed);
   t.stoppingDistance = nonNegative(c.stoppingDistance);
   t.radius = positive(c.radius);
+  if (t.radius > kMaxAgentRadius) t.radius = kMaxAgentRadius, bad = true;
   t.height = positive(c.height);
   t.baseOffset = std::isfinite(c.baseOffset) ? c.baseOffset : (bad = true, 0.0f);
   return t;
@@ -513,7 +519,9 @@ CrowdDriver::Motion CrowdDriver::MotionFor(const Agent& a, const NavMeshAgent& c
 void CrowdDriver::MakeParams(Agent& a, const NavMeshAgent& c, Motion motion, dtCrowdAgentParams& p) {
   bool bad = false;
   Tuning t = TuningOf(c, bad);
-  if (bad) Warn(a, kWarnTuning, "NavMeshAgent has a negative or non-finite speed, acceleration, size or offset");
+  if (bad)
+    Warn(a, kWarnTuning,
+         "NavMeshAgent has a negative or non-finite speed, acceleration, size or offset, or too wide a radius");
   p = dtCrowdAgentParams{};
   p.radius = std::min(t.radius, maxRadius_ > 0 ? maxRadius_ : t.radius);
   p.height = t.height;

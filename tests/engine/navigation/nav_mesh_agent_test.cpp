@@ -283,6 +283,17 @@ TEST_F(NavMeshAgentTest, BadInputGivesDefinedResultsAndOneLineEach) {
   EXPECT_EQ(log.CountContaining("non-finite speed"), 1u);
   walker->speed = 3.5f;
   walker->acceleration = 8;
+  // A radius wider than any level is steered as a capped one: the crowd's searches grow with
+  // its square and would otherwise stall the frame.
+  NavMeshAgent* wide = Agent({0, 0, 5});
+  wide->radius = 1e6f;
+  Tick(2);
+  EXPECT_TRUE(wide->isOnNavMesh());
+  EXPECT_TRUE(wide->SetDestination({3, 0, 5}));
+  Tick(2);
+  EXPECT_TRUE(IsFinite(wide->transform()->position()));
+  EXPECT_EQ(log.CountContaining("too wide a radius"), 2u);  // the walker's line above and this one's
+  Destroy(wide->gameObject());
 
   // Moved off the mesh by code, the agent leaves it (the others walk on) ...
   NavMeshAgent* other = Agent({-5, 0, 3});
