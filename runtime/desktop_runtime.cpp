@@ -54,13 +54,7 @@ int DesktopRuntime::Run(const RunOptions& options, int firstSceneIndex) {
   };
   std::string error;
   std::optional<Script> script;
-  if (!options.scriptFile.empty()) {
-    ScriptError se;
-    script = LoadScript(options.scriptFile, &se);
-    if (!script) return fail(se.ToString(options.scriptFile));
-  }
-  if (!options.dumpFile.empty() && !CanWriteFile(options.dumpFile, &error)) return fail(error);
-  if (!options.screenshotFile.empty() && !CanWriteFile(options.screenshotFile, &error)) return fail(error);
+  if (!PrepareRunFiles(options, &script, &error)) return fail(error);
 
   // SDL would otherwise turn touches into mouse events and back; the mapper drops any copies
   // that still come through.

@@ -42,6 +42,20 @@ bool CanWriteFile(const std::string& path, std::string* error) {
   return true;
 }
 
+bool PrepareRunFiles(const RunOptions& options, std::optional<Script>* script, std::string* error) {
+  if (!options.scriptFile.empty()) {
+    ScriptError se;
+    *script = LoadScript(options.scriptFile, &se);
+    if (!*script) {
+      if (error) *error = se.ToString(options.scriptFile);
+      return false;
+    }
+  }
+  if (!options.dumpFile.empty() && !CanWriteFile(options.dumpFile, error)) return false;
+  if (!options.screenshotFile.empty() && !CanWriteFile(options.screenshotFile, error)) return false;
+  return true;
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -61,13 +75,7 @@ int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
   };
   const float dt = options.dt.value_or(RunOptions::kDefaultDt);
   std::optional<Script> script;
-  if (!options.scriptFile.empty()) {
-    ScriptError se;
-    script = LoadScript(options.scriptFile, &se);
-    if (!script) return fail(se.ToString(options.scriptFile));
-  }
-  if (!options.dumpFile.empty() && !CanWriteFile(options.dumpFile, &error)) return fail(error);
-  if (!options.screenshotFile.empty() && !CanWriteFile(options.screenshotFile, &error)) return fail(error);
+  if (!PrepareRunFiles(options, &script, &error)) return fail(error);
 
   GameSession session;
   if (!session.Start(options, firstSceneIndex, RunOptions::kDefaultWidth, RunOptions::kDefaultHeight, &error))

@@ -2,9 +2,11 @@
 // Plays a scene without a window at any speed: a fixed frame time, an optional script, dumps
 // and screenshots, drawing offscreen only when asked (--render, or for a screenshot). Ends
 // with the summary line on stdout and returns the exit status.
+#include <optional>
 #include <string>
 
 #include "runtime/run_options.h"
+#include "runtime/script.h"
 
 namespace rr {
 
@@ -17,5 +19,9 @@ class HeadlessRunner {
 // Checks that a file can be made at path (its directory exists and is writable) before a long
 // run finds out at its end. False with *error when not.
 bool CanWriteFile(const std::string& path, std::string* error);
+
+// What every run checks before it starts: the script parses (into *script, when one is given)
+// and the dump and screenshot files can be written. False with *error naming the problem.
+bool PrepareRunFiles(const RunOptions& options, std::optional<Script>* script, std::string* error);
 
 }  // namespace rr
