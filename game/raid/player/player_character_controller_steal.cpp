@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/ads/admob_ads_manager.h"
 #include "game/foundation/character_animation.h"
 #include "game/foundation/pref_manager.h"
@@ -33,6 +34,26 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 }
 void SetShown(const Ref<Button>& button, bool shown) {
   if (Button* b = button.get()) b->gameObject()->SetActive(shown);
+}
+
+// The take button says what pressing it costs: nothing, a video, or the price in coins.
+void LabelTakeButton(Button& button, const PickableObject& item) {
+  Text* label = button.GetComponentInChildren<Text>(true);
+  if (!label) return;
+  switch (item.itemType) {
+    case ItemAcquisitionType::Reward:
+      if (label->text != "VIDEO") label->text = "VIDEO";
+      break;
+    case ItemAcquisitionType::Buy: {
+      // Short enough for the string's inline buffer: no allocation per frame.
+      std::string price = "BUY " + PrefManager::FormatCoins(item.data ? item.data->basePrice : 0);
+      if (label->text != price) label->text = std::move(price);
+      break;
+    }
+    default:
+      if (label->text != "TAKE") label->text = "TAKE";
+      break;
+  }
 }
 
 // A bought item whose agent walks it to its slot is paid for: it is neither offered nor sold again.
@@ -79,6 +100,7 @@ void PlayerCharacterController::HandleStealUI() {
   PickableObject* item = highlightedItem.get();
   const bool offer = item && !carriedItem && KindOf(item->baseOwner.get()) != CharacterKind::Player;
   SetShown(ui->PickBtn, offer);
+  if (offer && ui->PickBtn) LabelTakeButton(*ui->PickBtn, *item);
 }
 
 // ---- Taking the highlighted item ----

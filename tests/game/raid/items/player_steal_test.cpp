@@ -2,6 +2,8 @@
 // dropping, and the rewarded base-open button.
 #include <gtest/gtest.h>
 
+#include "engine/ui/text.h"
+
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/ui/button.h"
@@ -58,6 +60,27 @@ TEST_F(PlayerStealTest, ItemsOfTheOwnBaseAreHighlightedButNotOffered) {
   world.Tick(0.02f);
   EXPECT_EQ(player->highlightedItem.get(), mine);
   EXPECT_FALSE(Shown(ui->PickBtn));
+}
+
+TEST_F(PlayerStealTest, TheTakeButtonSaysWhatTakingCosts) {
+  struct Case {
+    ItemAcquisitionType type;
+    int price;
+    const char* label;
+  } cases[] = {{ItemAcquisitionType::Free, 10, "TAKE"},
+               {ItemAcquisitionType::Reward, 10, "VIDEO"},
+               {ItemAcquisitionType::Buy, 1500, "BUY 1.5K"},
+               {ItemAcquisitionType::Buy, 250, "BUY 250"}};
+  for (const Case& c : cases) {
+    PickableObject* item = MakeItem("Item", c.price, 5, c.type, Centre() + Vector3(1, 0, 0));
+    world.Tick(0.02f);
+    ASSERT_TRUE(Shown(ui->PickBtn));
+    Text* label = ui->PickBtn->GetComponentInChildren<Text>(true);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, c.label);
+    Destroy(item->gameObject());
+    world.Tick(0.02f);
+  }
 }
 
 TEST_F(PlayerStealTest, PressingWithNothingHighlightedChangesNothing) {
