@@ -64,7 +64,7 @@ void HomeBaseZone::SetUp() {
   occupied.assign(placementPoints.size(), false);
   ownerInterface = dynamic_cast<IOwner*>(ownerBehaviour.get());
 
-  GameObject* ownerObject = ownerBehaviour ? ownerBehaviour->gameObject() : nullptr;
+  GameObject* ownerObject = OwnerObject();
   if (IBaseGuard* guard = GuardOf(ownerObject)) guard->SetHomeBaseZone(this);
   if (PlayerCharacterController* player = PlayerOf(ownerObject)) {
     player->zone = this;
@@ -83,8 +83,6 @@ void HomeBaseZone::SetUp() {
     item->Secure(slot->transform(), ownerInterface.get());
     slot->AssignObject(item);
     occupied[j] = true;
-    item->baseOwner = ownerInterface;
-    item->CurrentSlot = slot;
   }
 
   for (const auto& g : LaserGates)
@@ -92,6 +90,8 @@ void HomeBaseZone::SetUp() {
 
   if (PlayerOf(ownerObject)) SetLaserActive(false);
 }
+
+GameObject* HomeBaseZone::OwnerObject() const { return ownerBehaviour ? ownerBehaviour->gameObject() : nullptr; }
 
 void HomeBaseZone::OnOwnerChanged(Behaviour* owner) {
   ownerBehaviour = owner;
@@ -125,7 +125,7 @@ void HomeBaseZone::Arrive(Collider& other, bool entering) {
 void HomeBaseZone::HandlePlacement(Behaviour* actor, Transform* actorTransform, bool isOwner, bool hasItem) {
   if (!isOwner) {
     if (IOwner* owner = ownerInterface.get(); owner && actorTransform) owner->OnUnauthorizedAccess(*actorTransform);
-    if (IBaseGuard* guard = GuardOf(ownerBehaviour ? ownerBehaviour->gameObject() : nullptr)) {
+    if (IBaseGuard* guard = GuardOf(OwnerObject())) {
       hasIntruderInside = true;
       if (actorTransform) guard->OnTheftDetected(*actorTransform);
     }
@@ -175,7 +175,7 @@ void HomeBaseZone::OnTriggerExit(Collider& other) {
 // A character that walked through an open gate may have left its carving off; put each gate's
 // obstacle back to what the gate shows.
 void HomeBaseZone::ResetGateCarving(Collider& other) {
-  GameObject* ownerObject = ownerBehaviour ? ownerBehaviour->gameObject() : nullptr;
+  GameObject* ownerObject = OwnerObject();
   const bool isOwner = ownerObject && other.gameObject() == ownerObject;
   const bool playerAtGuardBase = GuardOf(ownerObject) && PlayerOf(other.gameObject());
   const bool guardAtPlayerBase = PlayerOf(ownerObject) && GuardOf(other.gameObject());
@@ -231,7 +231,7 @@ void HomeBaseZone::Update() { CountDownLock(); }
 void HomeBaseZone::CountDownLock() {
   if (IsBaseLocked && remainingTime > 0) {
     remainingTime -= Time::deltaTime();
-    if (remainingTime <= 0 && PlayerOf(ownerBehaviour ? ownerBehaviour->gameObject() : nullptr)) {
+    if (remainingTime <= 0 && PlayerOf(OwnerObject())) {
       remainingTime = 0;
       UnlockBase();
     }
@@ -269,16 +269,12 @@ void HomeBaseZone::AddTime(float extra) {
 }
 
 void HomeBaseZone::LockGates() {
-  IsBaseLocked = true;
-  for (const auto& g : LaserGates)
-    if (LaserBarrierController* gate = g.get()) gate->SetLaserActive(true);
+  SetLaserActive(true);
   ShowLockIcons(true);
 }
 
 void HomeBaseZone::UnlockBase() {
-  IsBaseLocked = false;
-  for (const auto& g : LaserGates)
-    if (LaserBarrierController* gate = g.get()) gate->SetLaserActive(false);
+  SetLaserActive(false);
   ShowLockIcons(false);
 }
 
@@ -290,7 +286,7 @@ void HomeBaseZone::ShowLockIcons(bool locked) {
 // ---- Coins ----
 
 void HomeBaseZone::AddCoins(int amount) {
-  PlayerCharacterController* player = PlayerOf(ownerBehaviour ? ownerBehaviour->gameObject() : nullptr);
+  PlayerCharacterController* player = PlayerOf(OwnerObject());
   if (!player) return;
   PrefManager::SetCoins(PrefManager::Coins() + amount);
   PrefManager::UpdateCoinUI();

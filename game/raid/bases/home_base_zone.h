@@ -67,6 +67,7 @@ class HomeBaseZone final : public Behaviour {
 
  private:
   void SetUp();
+  GameObject* OwnerObject() const;
   void Arrive(Collider& other, bool entering);
   void PlaceItem(Behaviour* actor);
   void ResetGateCarving(Collider& other);
