@@ -60,16 +60,11 @@ void BaseSlotManager::AssignObject(PickableObject* obj) {
   obj->itemType = ItemAcquisitionType::Free;
   obj->gameObject()->SetActive(true);
   obj->CurrentSlot = this;
+  SetItemMoving(*obj, false);
 
-  if (OwnedByGuard()) {
-    SetItemMoving(*obj, false);
-    return;
-  }
-
-  isEarning = true;
+  if (OwnedByGuard()) return;
   if (obj->data) AddToCoins(obj->data->basePrice / 10);
   SetSlotActive(true);
-  SetItemMoving(*obj, false);
 }
 
 // ---- Earning ----
@@ -148,7 +143,6 @@ void BaseSlotManager::SellItem() {
 
   generatedCash = 0;
   UpdateUI();
-  isEarning = false;
 
   Destroy(item->gameObject());
   currentObject.reset();
