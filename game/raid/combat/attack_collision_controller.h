@@ -1,6 +1,6 @@
 #pragma once
-// A character's melee weapon. This holds the weapon's data and its owner; the blow's hit test
-// is added with the combat rules.
+// A character's melee weapon. Deliberately minimal until the combat rules are built: it holds
+// the weapon's data and its owner, and a swing hits nothing yet (there is no hit test).
 #include <cstdint>
 
 #include "engine/core/component.h"

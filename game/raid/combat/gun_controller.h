@@ -1,5 +1,6 @@
 #pragma once
-// The gun a player character may unlock. This holds its settings; firing comes with the gun.
+// The gun a player character may unlock. Deliberately minimal until the gun is built: it holds
+// the gun's settings only and cannot fire yet.
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The trigger volume around the player that tracks nearby guards for aiming blows. This holds
-// its data; the tracking rules come with the combat rules.
+// The trigger volume around the player that tracks nearby guards for aiming blows. Deliberately
+// minimal until the combat rules are built: it holds its data and tracks nothing yet.
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +14,7 @@ class NearestEnemyDetector final : public Behaviour {
   std::uint32_t enemyLayer = 0;
   std::vector<Ref<Transform>> nearbyEnemies;
 
-  // The nearest tracked guard, or null.
+  // The nearest tracked guard, or null; null until the tracking is built.
   Transform* CurrentTarget() const { return currentTarget.get(); }
 
   void Describe(Inspector& in) const override {
