@@ -68,29 +68,39 @@ void EventSystem::Unregister(Canvas* c) { std::erase(canvases_, c); }
 
 // --- hit testing -----------------------------------------------------------------------------
 
-std::vector<Graphic*> EventSystem::RaycastAll(const Vector2& screenPoint) const {
-  std::vector<Graphic*> hits;
+namespace {
+// Visits the widgets that take hits under a screen point, topmost first, until visit returns
+// true; returns whether it did.
+template <class Visit>
+bool VisitHits(const Vector2& screenPoint, Visit visit) {
   std::vector<Canvas*> sorted = Canvas::SortedCanvases();
   for (auto c = sorted.rbegin(); c != sorted.rend(); ++c) {
     if (!(*c)->receivesPointerHits) continue;
     const Camera* cam = (*c)->eventCamera();
     std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder();
     for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-      if ((*g)->RaycastOn(**c, cam, screenPoint)) hits.push_back(*g);
+      if ((*g)->RaycastOn(**c, cam, screenPoint) && visit(*g)) return true;
   }
+  return false;
+}
+}  // namespace
+
+std::vector<Graphic*> EventSystem::RaycastAll(const Vector2& screenPoint) const {
+  std::vector<Graphic*> hits;
+  VisitHits(screenPoint, [&hits](Graphic* g) {
+    hits.push_back(g);
+    return false;
+  });
   return hits;
 }
 
 GameObject* EventSystem::RaycastTop(const Vector2& screenPoint) const {
-  std::vector<Canvas*> sorted = Canvas::SortedCanvases();
-  for (auto c = sorted.rbegin(); c != sorted.rend(); ++c) {
-    if (!(*c)->receivesPointerHits) continue;
-    const Camera* cam = (*c)->eventCamera();
-    std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder();
-    for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-      if ((*g)->RaycastOn(**c, cam, screenPoint)) return (*g)->gameObject();
-  }
-  return nullptr;
+  GameObject* top = nullptr;
+  VisitHits(screenPoint, [&top](Graphic* g) {
+    top = g->gameObject();
+    return true;
+  });
+  return top;
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
