@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/core/free_slots.h"
+
 namespace rr {
 namespace {
 std::vector<std::uint32_t>& FreeSlots() {
@@ -25,14 +27,7 @@ std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
 ObjectId ObjectRegistry::Register(Object* o) {
   auto& slots = Slots();
   auto& free = FreeSlots();
-  std::uint32_t index;
-  if (!free.empty()) {
-    index = free.back();
-    free.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(slots.size());
-    slots.emplace_back();
-  }
+  const std::uint32_t index = TakeFreeSlot(slots, free);
   slots[index].object = o;
   ++Live();
   return {index, slots[index].generation};

@@ -8,6 +8,7 @@
 #include <DetourCrowd.h>
 
 #include "engine/core/debug.h"
+#include "engine/core/free_slots.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -693,14 +694,7 @@ void CrowdDriver::Step(float deltaTime) {
 // --- what the component asks ------------------------------------------------------------------
 
 int CrowdDriver::Add(NavMeshAgent& agent) {
-  int slot;
-  if (!free_.empty()) {
-    slot = free_.back();
-    free_.pop_back();
-  } else {
-    slot = static_cast<int>(agents_.size());
-    agents_.emplace_back();
-  }
+  const int slot = TakeFreeSlot(agents_, free_);
   Agent& a = agents_[slot];
   a = Agent{};
   a.component = &agent;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/debug.h"
+#include "engine/core/free_slots.h"
 #include "engine/navigation/nav_mesh_baker.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
 
@@ -40,14 +41,7 @@ bool SameCut(const NavMeshObstacleDebugShape& a, const NavMeshObstacleDebugShape
 }  // namespace
 
 int ObstacleCarver::Add(NavMeshObstacle& obstacle) {
-  int slot;
-  if (!free_.empty()) {
-    slot = free_.back();
-    free_.pop_back();
-  } else {
-    slot = static_cast<int>(records_.size());
-    records_.emplace_back();
-  }
+  const int slot = TakeFreeSlot(records_, free_);
   Record& r = records_[slot];
   r = Record{};
   r.obstacle = &obstacle;

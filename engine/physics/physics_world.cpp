@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/debug.h"
+#include "engine/core/free_slots.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/character_controller.h"
@@ -190,15 +191,8 @@ std::size_t PhysicsWorld::colliderCount() const { return impl_->liveProxies; }
 void PhysicsWorld::Register(Collider& c) {
   Impl& m = *impl_;
   if (c.proxy_ >= 0) return;
-  std::int32_t index;
-  if (!m.freeProxies.empty()) {
-    index = m.freeProxies.back();
-    m.freeProxies.pop_back();
-  } else {
-    index = static_cast<std::int32_t>(m.proxies.size());
-    m.proxies.emplace_back();
-    m.watches.emplace_back();
-  }
+  const std::int32_t index = TakeFreeSlot(m.proxies, m.freeProxies);
+  m.watches.resize(m.proxies.size());
   Proxy& p = m.proxies[static_cast<std::size_t>(index)];
   p = Proxy{};
   p.live = true;
@@ -242,14 +236,7 @@ void PhysicsWorld::ShapeChanged(Collider& c) {
 void PhysicsWorld::Register(Rigidbody& rb) {
   Impl& m = *impl_;
   if (rb.body_ >= 0) return;
-  std::int32_t index;
-  if (!m.freeBodies.empty()) {
-    index = m.freeBodies.back();
-    m.freeBodies.pop_back();
-  } else {
-    index = static_cast<std::int32_t>(m.bodies.size());
-    m.bodies.emplace_back();
-  }
+  const std::int32_t index = TakeFreeSlot(m.bodies, m.freeBodies);
   Body& b = m.bodies[static_cast<std::size_t>(index)];
   b = Body{};
   b.live = true;
