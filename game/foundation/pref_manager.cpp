@@ -103,4 +103,9 @@ std::string PrefManager::FormatCoins(std::int32_t coins) {
 
 void PrefManager::UpdateCoinUI() { CoinCounters::Refresh(FormatCoins(Coins())); }
 
+void PrefManager::AddCoins(std::int32_t amount) {
+  SetCoins(Coins() + amount);
+  UpdateCoinUI();
+}
+
 }  // namespace rr

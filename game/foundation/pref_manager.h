@@ -38,6 +38,8 @@ class PrefManager {
   // UpdateCoinUI.
   static std::int32_t Coins();
   static void SetCoins(std::int32_t value);
+  // Adds amount (negative to spend) to the balance and refreshes the coin counters.
+  static void AddCoins(std::int32_t amount);
   static std::int32_t Gems();
   static void SetGems(std::int32_t value);
   static std::int32_t Level();

@@ -25,11 +25,6 @@ namespace {
 
 std::int32_t PriceOf(const PickableObject& item) { return item.data ? item.data->basePrice : 0; }
 
-void AddToCoins(std::int32_t amount) {
-  PrefManager::SetCoins(PrefManager::Coins() + amount);
-  PrefManager::UpdateCoinUI();
-}
-
 void SetItemMoving(PickableObject& item, bool moving) {
   if (auto* anim = item.GetComponentInChildren<Animator>(true)) anim->SetBool(CharacterAnimation::ItemIsMove, moving);
 }
@@ -63,7 +58,7 @@ void BaseSlotManager::AssignObject(PickableObject* obj) {
   SetItemMoving(*obj, false);
 
   if (OwnedByGuard()) return;
-  if (obj->data) AddToCoins(obj->data->basePrice / 10);
+  if (obj->data) PrefManager::AddCoins(obj->data->basePrice / 10);
   SetSlotActive(true);
 }
 
@@ -88,7 +83,7 @@ void BaseSlotManager::UpdateUI() {
 
 void BaseSlotManager::CollectEarnings() {
   if (generatedCash <= 0) return;
-  AddToCoins(generatedCash);
+  PrefManager::AddCoins(generatedCash);
   if (CashCoinSpawner* coins = CashCoinSpawner::Instance()) coins->StartSpawning(CoinStart(), generatedCash);
   generatedCash = 0;
   UpdateUI();
@@ -139,7 +134,7 @@ void BaseSlotManager::SellItem() {
   PickableObject* item = currentObject.get();
   if (!item) return;
 
-  AddToCoins(PriceOf(*item) / 2);
+  PrefManager::AddCoins(PriceOf(*item) / 2);
 
   generatedCash = 0;
   UpdateUI();

@@ -288,8 +288,7 @@ void HomeBaseZone::ShowLockIcons(bool locked) {
 void HomeBaseZone::AddCoins(int amount) {
   PlayerCharacterController* player = PlayerOf(OwnerObject());
   if (!player) return;
-  PrefManager::SetCoins(PrefManager::Coins() + amount);
-  PrefManager::UpdateCoinUI();
+  PrefManager::AddCoins(amount);
   PlayCoins(player->transform()->position(), amount);
 }
 

@@ -24,10 +24,6 @@ void ButtonClickSound() {
 void SetShown(const Ref<GameObject>& object, bool shown) {
   if (GameObject* g = object.get()) g->SetActive(shown);
 }
-void AddCoins(int amount) {
-  PrefManager::SetCoins(PrefManager::Coins() + amount);
-  PrefManager::UpdateCoinUI();
-}
 }  // namespace
 
 std::string_view ToString(GameState state) {
@@ -69,7 +65,7 @@ void UiManager::GetFreeCoinsonReward() {
   if (!ads) return;
   ads->ShowRewardedAd();
   AdmobAdsManager::NotifyReward = [amount = freeCoinsReward] {
-    AddCoins(amount);
+    PrefManager::AddCoins(amount);
     AdmobAdsManager::NotifyReward = nullptr;
   };
 }
@@ -80,7 +76,7 @@ void UiManager::OnTap2xCoins() {
   if (!ads) return;
   ads->ShowRewardedAd();
   // Stays in the slot: a later rewarded video that nobody else claims pays it again.
-  AdmobAdsManager::NotifyReward = [amount = doubleCoinsReward] { AddCoins(amount); };
+  AdmobAdsManager::NotifyReward = [amount = doubleCoinsReward] { PrefManager::AddCoins(amount); };
 }
 
 void UiManager::OnTapRestart() {

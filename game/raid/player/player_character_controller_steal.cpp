@@ -151,8 +151,7 @@ void PlayerCharacterController::BuyItem(PickableObject& item) {
   BaseSlotManager* slot = base ? base->SlotAt(slotIndex) : nullptr;
   if (!slot) return;
 
-  PrefManager::SetCoins(PrefManager::Coins() - price);
-  PrefManager::UpdateCoinUI();
+  PrefManager::AddCoins(-price);
   PickableObject::RaiseOnAnyPicked(&item);
 
   base->SetOccupied(slotIndex, true);
