@@ -11,8 +11,7 @@ namespace {
 MaxAdInfo InfoOf(const AdImpression& ad) { return {ad.adUnitId, ad.creativeId, ad.networkName, ad.revenue}; }
 MaxErrorInfo ErrorOf(int code) { return {code, std::string(AdErrorCode::Message(code))}; }
 
-template <class Events>
-SimulatedAdNetwork::ShowHandlers HandlersFor(Events& e) {
+SimulatedAdNetwork::ShowHandlers HandlersFor(MaxMediationSdk::InterstitialEvents& e) {
   SimulatedAdNetwork::ShowHandlers h;
   h.displayed = [&e](const AdImpression& ad) { e.displayed.Raise(ad.adUnitId, InfoOf(ad)); };
   h.clicked = [&e](const AdImpression& ad) { e.clicked.Raise(ad.adUnitId, InfoOf(ad)); };
@@ -24,8 +23,7 @@ SimulatedAdNetwork::ShowHandlers HandlersFor(Events& e) {
   return h;
 }
 
-template <class Events>
-std::function<void(const AdLoadResult&)> LoadResultTo(Events& e) {
+std::function<void(const AdLoadResult&)> LoadResultTo(MaxMediationSdk::InterstitialEvents& e) {
   return [&e](const AdLoadResult& r) {
     if (r.filled)
       e.loaded.Raise(r.ad.adUnitId, InfoOf(r.ad));

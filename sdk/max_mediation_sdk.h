@@ -49,6 +49,7 @@ class MaxMediationSdk : public WorldSystem {
   using DisplayFailedEvent = SdkEvent<const std::string&, const MaxErrorInfo&, const MaxAdInfo&>;
   using RewardEvent = SdkEvent<const std::string&, const MaxReward&, const MaxAdInfo&>;
 
+  // What one ad format reports; rewarded videos also hand out rewards.
   struct InterstitialEvents {
     AdEvent loaded;
     LoadFailedEvent loadFailed;
@@ -58,14 +59,7 @@ class MaxMediationSdk : public WorldSystem {
     DisplayFailedEvent displayFailed;
     AdEvent revenuePaid;
   };
-  struct RewardedEvents {
-    AdEvent loaded;
-    LoadFailedEvent loadFailed;
-    AdEvent displayed;
-    AdEvent clicked;
-    AdEvent revenuePaid;
-    AdEvent hidden;
-    DisplayFailedEvent displayFailed;
+  struct RewardedEvents : InterstitialEvents {
     RewardEvent receivedReward;
   };
 
