@@ -77,7 +77,7 @@ class GameObject final : public Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Lookups over the current world's live objects, in creation order.
-  static GameObject* Find(std::string_view name);  // active objects only, like the original engine
+  static GameObject* Find(std::string_view name);  // active objects only
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 

@@ -19,7 +19,7 @@ inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); 
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 // 0 when a == b.
 inline float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
-// 1 for zero, like the engine the game was designed on.
+// 1 for zero and above, -1 below: zero counts as positive, so a resting value still has a side.
 inline float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
 // Wraps t into [0, length).
 inline float Repeat(float t, float length) {

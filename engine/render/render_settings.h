@@ -1,8 +1,7 @@
 #pragma once
 // The scene's look: the skybox and the ambient light derived from it. One per world, reset to
 // the defaults when a scene is unloaded so each scene starts from its own settings. The
-// ambient colours change only when the environment is refreshed (DynamicGI), as on the
-// platforms the game was designed for.
+// ambient colours change only when the environment is refreshed (DynamicGI).
 #include <cstdint>
 
 #include "engine/core/object.h"
