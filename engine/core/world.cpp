@@ -164,13 +164,17 @@ void World::DontDestroyOnLoad(GameObject* g) {
 
 // --- destruction -----------------------------------------------------------------------------
 
+namespace {
+float DestroyDelay(float delay, const Object* target) {
+  if (std::isfinite(delay) && delay >= 0) return delay;
+  Debug::LogWarning("Destroy: a negative delay counts as none.", target);
+  return 0;
+}
+}  // namespace
+
 void World::Destroy(GameObject* g, float delay) {
   if (!g) return;
-  if (!std::isfinite(delay) || delay < 0) {
-    Debug::LogWarning("Destroy: a negative delay counts as none.", g);
-    delay = 0;
-  }
-  pendingDestroys_.push_back({Ref<Object>(g), time_.time + delay});
+  pendingDestroys_.push_back({Ref<Object>(g), time_.time + DestroyDelay(delay, g)});
 }
 
 void World::Destroy(Component* c, float delay) {
@@ -179,11 +183,7 @@ void World::Destroy(Component* c, float delay) {
     Debug::LogError("Destroy: a Transform cannot be destroyed on its own; destroy its object.", c);
     return;
   }
-  if (!std::isfinite(delay) || delay < 0) {
-    Debug::LogWarning("Destroy: a negative delay counts as none.", c);
-    delay = 0;
-  }
-  pendingDestroys_.push_back({Ref<Object>(c), time_.time + delay});
+  pendingDestroys_.push_back({Ref<Object>(c), time_.time + DestroyDelay(delay, c)});
 }
 
 void World::FlushDestroys(bool all) {
