@@ -203,7 +203,7 @@ void PhysicsWorld::Register(Collider& c) {
   ++m.liveProxies;
   m.dirtyProxies.push_back(index);
   // A controller makes the other colliders of its object move with it.
-  if (p.collider && dynamic_cast<CharacterController*>(&c)) m.MarkObjectDirty(c.gameObject());
+  if (dynamic_cast<CharacterController*>(&c)) m.MarkObjectDirty(c.gameObject());
   if (Rigidbody* rb = c.attachedRigidbody(); rb && rb->body_ >= 0) m.bodies[static_cast<std::size_t>(rb->body_)].dirty = true;
 }
 
