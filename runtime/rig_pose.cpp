@@ -6,18 +6,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/character_rig.h"
+#include "runtime/name_match.h"
 
 namespace rr {
 namespace {
 
 constexpr float kDeg = 3.14159265f / 180.0f;
-
-bool Has(const std::string& s, const char* word) {
-  std::string a = s, b = word;
-  std::transform(a.begin(), a.end(), a.begin(), ::tolower);
-  std::transform(b.begin(), b.end(), b.begin(), ::tolower);
-  return a.find(b) != std::string::npos;
-}
 
 // Gait from 0 (standing) to 1 (full run), whichever scale the speed uses.
 float Gait(const RigMotion& m) {
@@ -61,11 +55,11 @@ void PoseRig(const CharacterRig& rig, const RigMotion& m, RigDetail detail, std:
   glm::mat4 body(1.0f);
   float bodyPitch = g * 8.0f;  // leaning forward, degrees
   float lift = 0;
-  const bool attacking = Has(m.baseState, "attack");
-  const bool hit = Has(m.baseState, "hit");
-  const bool lying = Has(m.baseState, "lie") || Has(m.baseState, "down") || Has(m.baseState, "knock") ||
-                     Has(m.baseState, "fall");
-  const bool standing = Has(m.baseState, "stand") || Has(m.baseState, "getup");
+  const bool attacking = NameContains(m.baseState, "attack");
+  const bool hit = NameContains(m.baseState, "hit");
+  const bool lying = NameContains(m.baseState, "lie") || NameContains(m.baseState, "down") ||
+                     NameContains(m.baseState, "knock") || NameContains(m.baseState, "fall");
+  const bool standing = NameContains(m.baseState, "stand") || NameContains(m.baseState, "getup");
   if (lying || standing) {
     const float t = standing ? std::clamp(m.baseTime, 0.0f, 1.0f) : 0.0f;
     bodyPitch = -90.0f * (1 - t);
@@ -108,8 +102,9 @@ void PoseRig(const CharacterRig& rig, const RigMotion& m, RigDetail detail, std:
   // Arms: swing against the legs; the attack, carry and aim poses override the right arm or
   // both, blended by layer 1's weight.
   const float upper = std::clamp(m.upperWeight, 0.0f, 1.0f);
-  const bool aiming = Has(m.upperState, "fire") || Has(m.upperState, "aim") || Has(m.upperState, "gun");
-  const bool carrying = Has(m.upperState, "carry") || Has(m.upperState, "hold") || m.handUp;
+  const bool aiming =
+      NameContains(m.upperState, "fire") || NameContains(m.upperState, "aim") || NameContains(m.upperState, "gun");
+  const bool carrying = NameContains(m.upperState, "carry") || NameContains(m.upperState, "hold") || m.handUp;
   const float upperPose = aiming || carrying ? upper : 0.0f;
   const glm::mat4 shoulders = glm::translate(hips, glm::vec3(0, torsoLen * 0.95f, 0));
   for (int side = -1; side <= 1; side += 2) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -13,6 +14,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "runtime/gl.h"
+#include "runtime/name_match.h"
 #include "runtime/renderer_shaders.h"
 
 namespace rr {
@@ -20,11 +22,9 @@ namespace {
 
 constexpr int kMaxFontSize = 1000;  // canvas units; larger sizes are drawn at this
 
-bool NameHas(const std::string& name, std::initializer_list<const char*> words) {
-  std::string lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-  for (const char* w : words)
-    if (lower.find(w) != std::string::npos) return true;
+bool NameHas(std::string_view name, std::initializer_list<std::string_view> words) {
+  for (std::string_view w : words)
+    if (NameContains(name, w)) return true;
   return false;
 }
 
@@ -173,14 +173,13 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, flo
       const int a = static_cast<int>(text->alignment);
       const int hAlign = a % 3, vAlign = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
       float top = vAlign == 0 ? r.yMax() : vAlign == 1 ? r.center().y + block * 0.5f : r.yMin() + block;
-      std::vector<FontAtlas::Quad> quads;
       for (const std::string& line : lines) {
         const float w = font.Measure(line, size);
         const float x0 = hAlign == 0 ? r.xMin() : hAlign == 1 ? r.center().x - w * 0.5f : r.xMax() - w;
         const float baseline = top - font.ascent(size) - (lineStep - font.lineHeight(size)) * 0.5f;
-        quads.clear();
-        font.Layout(line, size, quads);
-        for (const auto& gq : quads) {
+        glyphs_.clear();
+        font.Layout(line, size, glyphs_);
+        for (const auto& gq : glyphs_) {
           // Glyph boxes run y down from the baseline; the rect's y runs up.
           const Vector3 q[4] = {map.At(x0 + gq.min.x, baseline - gq.max.y), map.At(x0 + gq.max.x, baseline - gq.max.y),
                                 map.At(x0 + gq.max.x, baseline - gq.min.y), map.At(x0 + gq.min.x, baseline - gq.min.y)};

@@ -35,6 +35,7 @@ class UiRenderer {
   unsigned fontTexture_ = 0;
   FontAtlas font_, bold_;  // one texture: regular on top, bold below
   std::vector<float> vertices_;
+  std::vector<FontAtlas::Quad> glyphs_;  // one line's layout, kept to spare an allocation per text
 };
 
 }  // namespace rr
