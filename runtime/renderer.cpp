@@ -104,6 +104,7 @@ struct Renderer::Impl {
   std::map<std::uint32_t, float> rigCycles;  // by object slot
   std::vector<RigPart> parts;
   std::vector<float> verts;
+  std::vector<float> lineTriangles;  // one line's strip as triangles
   double lastTime = 0;
 
   unsigned MakeTexture(int w, int h, const std::vector<std::uint8_t>& rgba, bool repeat) {
@@ -143,10 +144,10 @@ struct Renderer::Impl {
   Vector3 cameraPos{0.0f};
   RigDetail DetailFor(const CharacterRig& rig) const;
   void DrawBatches(Counters& counters);
-  void DrawLines(World& world, const Camera& cam);
-  void DrawParticlesAndSprites(World& world, const Camera& cam);
+  void DrawLines(const Camera& cam);
+  void DrawParticlesAndSprites(const Camera& cam);
   void DrawDebug(World& world, const DebugView& debug);
-  void DrawOutlines(World& world, const glm::mat4& viewProj, const RenderViewport& vp, Counters& counters);
+  void DrawOutlines(const RenderViewport& vp, Counters& counters);
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -254,8 +255,7 @@ void Renderer::Impl::DrawBatches(Counters& counters) {
   }
 }
 
-void Renderer::Impl::DrawLines(World& world, const Camera& cam) {
-  (void)world;
+void Renderer::Impl::DrawLines(const Camera& cam) {
   const Vector3 camPos = cam.transform()->position();
   for (LineRenderer* line : FindObjectsOfType<LineRenderer>()) {
     if (!line->enabled() || line->positionCount() < 2) continue;
@@ -279,7 +279,8 @@ void Renderer::Impl::DrawLines(World& world, const Camera& cam) {
       PushVertex(verts, pts[i] + side * half, u, 1, c);
     }
     // Strip to triangles.
-    std::vector<float> tris;
+    std::vector<float>& tris = lineTriangles;
+    tris.clear();
     const int n = static_cast<int>(verts.size() / 9);
     for (int i = 0; i + 3 < n + 1 && i + 2 < n; i += 2) {
       const int idx[6] = {i, i + 1, i + 2, i + 1, i + 3, i + 2};
@@ -292,8 +293,7 @@ void Renderer::Impl::DrawLines(World& world, const Camera& cam) {
   }
 }
 
-void Renderer::Impl::DrawParticlesAndSprites(World& world, const Camera& cam) {
-  (void)world;
+void Renderer::Impl::DrawParticlesAndSprites(const Camera& cam) {
   const glm::mat4 view = cam.worldToCameraMatrix();
   const Vector3 right(view[0][0], view[1][0], view[2][0]);
   const Vector3 up(view[0][1], view[1][1], view[2][1]);
@@ -395,8 +395,7 @@ void Renderer::Impl::DrawDebug(World& world, const DebugView& debug) {
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(verts.size() / 9));
 }
 
-void Renderer::Impl::DrawOutlines(World& world, const glm::mat4& viewProj, const RenderViewport& vp, Counters& counters) {
-  (void)world;
+void Renderer::Impl::DrawOutlines(const RenderViewport& vp, Counters& counters) {
   for (Outline* o : FindObjectsOfType<Outline>()) {
     if (!o->enabled()) continue;
     lit.Use();
@@ -434,7 +433,6 @@ void Renderer::Impl::DrawOutlines(World& world, const glm::mat4& viewProj, const
     glUniform4f(lit.Uniform("uFlatColor"), 0, 0, 0, 0);
     glUniform1f(lit.Uniform("uOutline"), 0);
   }
-  (void)viewProj;
 }
 
 
@@ -573,7 +571,7 @@ void Renderer::Render(World& world, const RenderViewport& vp) {
       glEnable(GL_CULL_FACE);
     }
 
-    m.DrawOutlines(world, viewProj, vp, counters_);
+    m.DrawOutlines(vp, counters_);
 
     // Blended things, seen from both sides: sprites, lines, particles, debug view, world-space
     // canvases.
@@ -586,8 +584,8 @@ void Renderer::Render(World& world, const RenderViewport& vp) {
     glUniform1i(m.unlit.Uniform("uTexture"), 0);
     glUniform1i(m.unlit.Uniform("uMode"), 0);
     glActiveTexture(GL_TEXTURE0);
-    m.DrawParticlesAndSprites(world, *cam);
-    m.DrawLines(world, *cam);
+    m.DrawParticlesAndSprites(*cam);
+    m.DrawLines(*cam);
     if (debug.colliders || debug.navMesh) {
       glDisable(GL_DEPTH_TEST);
       m.DrawDebug(world, debug);
