@@ -609,35 +609,35 @@ void PhysicsWorld::Impl::UpdateContacts() {
   auto isDynamicBody = [](const btCollisionObject* o) {
     return o->getUserIndex2() == kBodyObject && !o->isStaticOrKinematicObject();
   };
+  auto touching = [](const btManifoldPoint& pt) { return !(pt.getDistance() > 0.01f); };
   const int manifolds = dispatcher->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
     const btCollisionObject* oa = m->getBody0();
     const btCollisionObject* ob = m->getBody1();
     if (!isDynamicBody(oa) && !isDynamicBody(ob)) continue;
-    Collider* ca = nullptr;
-    Collider* cb = nullptr;
+    // The first point in touch names the pair; only a pair new this step needs its points.
+    const int count = m->getNumContacts();
+    int first = 0;
+    while (first < count && !touching(m->getContactPoint(first))) ++first;
+    if (first == count) continue;
+    Collider* ca = ColliderOf(oa, m->getContactPoint(first).m_index0);
+    Collider* cb = ColliderOf(ob, m->getContactPoint(first).m_index1);
+    if (!ca || !cb) continue;
+    auto [it, inserted] = contactPairs.try_emplace(KeyOf(*ca, *cb));
+    it->second.stamp = stamp;
+    if (!inserted) continue;
     std::vector<ContactPoint> points;
-    for (int k = 0; k < m->getNumContacts(); ++k) {
+    for (int k = first; k < count; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
-      if (pt.getDistance() > 0.01f) continue;
-      if (!ca) {
-        ca = ColliderOf(oa, pt.m_index0);
-        cb = ColliderOf(ob, pt.m_index1);
-      }
+      if (!touching(pt)) continue;
       ContactPoint cp;
       cp.point = FromBt((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f);
       cp.normal = FromBt(pt.m_normalWorldOnB);  // from b toward a
       cp.separation = pt.getDistance();
-      points.push_back(cp);
-    }
-    if (!ca || !cb || points.empty()) continue;
-    auto [it, inserted] = contactPairs.try_emplace(KeyOf(*ca, *cb));
-    it->second.stamp = stamp;
-    if (!inserted) continue;
-    for (ContactPoint& cp : points) {
       cp.thisCollider = ca;
       cp.otherCollider = cb;
+      points.push_back(cp);
     }
     events.push_back({Ref<Collider>(ca), Ref<Collider>(cb), std::move(points), velocityOf(oa), velocityOf(ob)});
   }
