@@ -76,19 +76,12 @@ void PickableObject::ForceReturnToBase() {
     index = former->slotIndex;
   else
     index = base->GetFreePointIndex();
-  BaseSlotManager* slot = base->SlotAt(index);
-
-  if (!slot) {
-    isPickedUp = false;
-    isBeingTargeted = false;
-    SetColliderEnabled(true);
-    return;
+  if (BaseSlotManager* slot = base->SlotAt(index)) {
+    CurrentSlot = slot;
+    Secure(slot->transform(), base->GetOwnerInterface());
+    slot->currentObject = this;
+    base->SetOccupied(index, true);
   }
-
-  CurrentSlot = slot;
-  Secure(slot->transform(), base->GetOwnerInterface());
-  slot->currentObject = this;
-  base->SetOccupied(index, true);
   isPickedUp = false;
   isBeingTargeted = false;
   SetColliderEnabled(true);
