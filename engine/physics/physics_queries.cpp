@@ -136,14 +136,6 @@ bool RayShape(const Vector3& o, const Vector3& d, const ColliderGeometry& g, Ray
   return false;
 }
 
-struct AabbCollector final : btBroadphaseAabbCallback {
-  std::vector<const btCollisionObject*>* out = nullptr;
-  bool process(const btBroadphaseProxy* proxy) override {
-    out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return true;
-  }
-};
-
 struct NearestRay final : btBroadphaseRayCallback {
   const PhysicsWorld::Impl* impl = nullptr;
   Vector3 origin{0.0f}, direction{0.0f};
@@ -186,14 +178,12 @@ void PhysicsWorld::OverlapSphere(const Vector3& position, float radius, std::uin
   }
   Impl& m = *impl_;
   m.Sync();
-  std::vector<const btCollisionObject*> candidates;
-  AabbCollector collect;
-  collect.out = &candidates;
-  const btVector3 r(radius, radius, radius);
-  m.broadphase->aabbTest(ToBt(position) - r, ToBt(position) + r, collect);
+  Bounds box;
+  box.center = position;
+  box.extents = Vector3(radius);
   const bool hitTriggers = HitsTriggers(triggers);
   const float r2 = radius * radius;
-  for (const btCollisionObject* o : candidates) {
+  for (const btCollisionObject* o : m.BroadphaseOverlaps(box)) {
     const Proxy* p = m.ProxyOf(o);
     if (!p || !Accepts(*p, layerMask, hitTriggers)) continue;
     if (SqrMagnitude(p->geometry.ClosestPoint(position) - position) <= r2) results.push_back(p->collider);

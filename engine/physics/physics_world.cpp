@@ -678,8 +678,8 @@ struct OverlapTest final : btCollisionWorld::ContactResultCallback {
   }
 };
 
-struct CandidateCollector final : btBroadphaseAabbCallback {
-  std::vector<const btCollisionObject*>* out;
+struct OverlapCollector final : btBroadphaseAabbCallback {
+  std::vector<const btCollisionObject*>* out = nullptr;
   bool process(const btBroadphaseProxy* proxy) override {
     out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return true;
@@ -688,17 +688,19 @@ struct CandidateCollector final : btBroadphaseAabbCallback {
 
 }  // namespace
 
+const std::vector<const btCollisionObject*>& PhysicsWorld::Impl::BroadphaseOverlaps(const Bounds& box) {
+  overlaps.clear();
+  OverlapCollector collect;
+  collect.out = &overlaps;
+  broadphase->aabbTest(ToBt(box.min()), ToBt(box.max()), collect);
+  return overlaps;
+}
+
 void PhysicsWorld::Impl::UpdateTriggers() {
-  std::vector<const btCollisionObject*> candidates;
-  CandidateCollector collect;
-  collect.out = &candidates;
   for (std::size_t i = 0; i < proxies.size(); ++i) {
     Proxy& p = proxies[i];
     if (!p.live || !p.inWorld || !p.mover) continue;
-    const Bounds box = p.geometry.WorldBounds();
-    candidates.clear();
-    broadphase->aabbTest(ToBt(box.min()), ToBt(box.max()), collect);
-    for (const btCollisionObject* o : candidates) {
+    for (const btCollisionObject* o : BroadphaseOverlaps(p.geometry.WorldBounds())) {
       const Proxy* q = ProxyOf(o);
       if (!q || q == &p || !q->inWorld) continue;
       Collider& a = *p.collider;

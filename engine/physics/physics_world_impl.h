@@ -124,6 +124,8 @@ struct PhysicsWorld::Impl {
 
   // The scratch object a character's overlap recovery tests with.
   std::unique_ptr<btCollisionObject> probe;
+  // Reused by BroadphaseOverlaps so queries and the trigger pass allocate nothing once warm.
+  std::vector<const btCollisionObject*> overlaps;
 
   // Brings Bullet up to date with the scene: rebuilt colliders and bodies, moved transforms.
   void Sync();
@@ -141,6 +143,9 @@ struct PhysicsWorld::Impl {
   static std::pair<std::uint64_t, std::uint64_t> IdKey(const Collider& a, const Collider& b);
   const physics_detail::Proxy* ProxyOf(const btCollisionObject* object) const;
   Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+  // The objects whose broadphase boxes overlap the box: valid until the next call, so read it
+  // before running game code.
+  const std::vector<const btCollisionObject*>& BroadphaseOverlaps(const Bounds& box);
 
   void StepBodies(float dt);
   void UpdateTriggers();
