@@ -244,6 +244,16 @@ void BuildTimer(HomeBaseZone& zone, const std::string& name, const Vector3& loca
   zone.LockIcon->SetActive(false);
 }
 
+// One slot per [x, z] pair, in the zone's own space and in order; malformed entries are skipped.
+void BuildSlots(HomeBaseZone& zone, const Json& points, const std::string& prefix) {
+  int i = 0;
+  for (const Json& xz : points) {
+    if (!xz.is_array() || xz.size() != 2 || !xz[0].is_number() || !xz[1].is_number()) continue;
+    const Vector3 local(xz[0].get<float>(), 0, xz[1].get<float>());
+    zone.placementPoints.emplace_back(BuildSlot(prefix + "Slot" + std::to_string(i++), zone.transform(), local));
+  }
+}
+
 void StockBase(HomeBaseZone& zone, const Json& ids, const std::string& prefix) {
   int n = 0;
   for (const Json& id : ids) {
@@ -269,12 +279,7 @@ void FitPlayerBase(HomeBaseZone& zone, PlayerCharacterController& player) {
   const float opening = layout::Number(base, "openingWidth", 4);
 
   zone.ownerBehaviour = &player;
-  int i = 0;
-  for (const Json& xz : layout::Member(mine, "slotRows")) {
-    if (!xz.is_array() || xz.size() != 2 || !xz[0].is_number() || !xz[1].is_number()) continue;
-    const Vector3 local(xz[0].get<float>(), 0, xz[1].get<float>());
-    zone.placementPoints.emplace_back(BuildSlot("PlayerSlot" + std::to_string(i++), zone.transform(), local));
-  }
+  BuildSlots(zone, layout::Member(mine, "slotRows"), "Player");
   // The opening faces north (+z).
   zone.LaserGates.emplace_back(BuildGate("PlayerGate", zone.transform(), {0, wallHeight * 0.5f, size.z * 0.5f}, opening,
                                          wallHeight));
@@ -332,12 +337,7 @@ void BuildEnemyBase(const Json& entry, Transform& env) {
   guardBody->SetCenter({0, gh * 0.5f, 0});
   zone->ownerBehaviour = guard->AddComponent<GuardStandIn>();
 
-  int i = 0;
-  for (const Json& xz : layout::Member(cat, "enemySlots")) {
-    if (!xz.is_array() || xz.size() != 2 || !xz[0].is_number() || !xz[1].is_number()) continue;
-    const Vector3 local(xz[0].get<float>(), 0, xz[1].get<float>());
-    zone->placementPoints.emplace_back(BuildSlot(name + "Slot" + std::to_string(i++), z, local));
-  }
+  BuildSlots(*zone, layout::Member(cat, "enemySlots"), name);
   zone->LaserGates.emplace_back(BuildGate(name + "Gate", z, {0, wallHeight * 0.5f, -hz}, opening, wallHeight));
   BuildTimer(*zone, name, {0, 2.4f, -hz - 0.2f});
   StockBase(*zone, layout::Member(entry, "prePlaced"), name);
