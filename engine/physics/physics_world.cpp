@@ -87,22 +87,20 @@ int MaskOf(int group) {
   }
 }
 
-// Components that define the callback on an active object, resolved again before each call
-// because a callback may destroy or deactivate anything.
-std::vector<Ref<Component>> Receivers(GameObject* g, Callback bit) {
+// The components told about a collider's events: those defining the callback on its own object,
+// then on its body's object when that is an ancestor (active objects only). They are handles,
+// resolved again before each call, because a callback may destroy or deactivate anything.
+std::vector<Ref<Component>> Receivers(Collider& c, Callback bit) {
   std::vector<Ref<Component>> out;
-  if (!g || !g->activeInHierarchy()) return out;
-  for (const auto& c : g->components())
-    if (c->HasCallback(bit)) out.emplace_back(c.get());
-  return out;
-}
-
-// The objects told about a collider's events: its own, and its body's when that is an ancestor.
-std::pair<GameObject*, GameObject*> Recipients(Collider& c) {
   GameObject* own = c.gameObject();
   Rigidbody* rb = c.attachedRigidbody();
   GameObject* body = rb && rb->gameObject() != own ? rb->gameObject() : nullptr;
-  return {own, body};
+  for (GameObject* g : {own, body}) {
+    if (!g || !g->activeInHierarchy()) continue;
+    for (const auto& component : g->components())
+      if (component->HasCallback(bit)) out.emplace_back(component.get());
+  }
+  return out;
 }
 
 enum class TriggerEvent { Enter, Stay, Exit };
@@ -112,10 +110,7 @@ void SendTrigger(TriggerEvent e, const Ref<Collider>& self, const Ref<Collider>&
   const Callback bit = e == TriggerEvent::Enter  ? kOnTriggerEnter
                        : e == TriggerEvent::Stay ? kOnTriggerStay
                                                  : kOnTriggerExit;
-  auto [own, body] = Recipients(*self);
-  std::vector<Ref<Component>> receivers = Receivers(own, bit);
-  for (auto& r : Receivers(body, bit)) receivers.push_back(r);
-  for (auto& r : receivers) {
+  for (const Ref<Component>& r : Receivers(*self, bit)) {
     Component* c = r.get();
     Collider* o = other.get();
     if (!c || !o) continue;
@@ -658,10 +653,7 @@ void PhysicsWorld::Impl::UpdateContacts() {
           cp.normal = -cp.normal;
           std::swap(cp.thisCollider, cp.otherCollider);
         }
-      auto [own, body] = Recipients(*self);
-      std::vector<Ref<Component>> receivers = Receivers(own, kOnCollisionEnter);
-      for (auto& r : Receivers(body, kOnCollisionEnter)) receivers.push_back(r);
-      for (auto& r : receivers)
+      for (const Ref<Component>& r : Receivers(*self, kOnCollisionEnter))
         if (Component* c = r.get(); c && e.a && e.b) c->OnCollisionEnter(collision);
     }
   }
