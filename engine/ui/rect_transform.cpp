@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/layer_mask.h"
@@ -78,6 +77,12 @@ Vector2 RectTransform::AnchorReference() const {
   Rect r = p->rect();
   Vector2 anchor = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
   return Vector2(r.x, r.y) + Vector2(r.width, r.height) * anchor;
+}
+
+// From the top, so each rect is placed against a parent that is already current.
+void RectTransform::SyncFromTop() const {
+  if (const RectTransform* parent = parentRect()) parent->SyncFromTop();
+  Sync();
 }
 
 void RectTransform::Sync() const {
@@ -184,10 +189,7 @@ std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
-  // Place the chain from the top so every Transform above is current.
-  std::vector<const RectTransform*> chain;
-  for (const RectTransform* rt = this; rt; rt = rt->parentRect()) chain.push_back(rt);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
+  SyncFromTop();
   std::array<Vector3, 4> corners = GetLocalCorners();
   for (Vector3& c : corners) c = transform()->TransformPoint(c);
   return corners;

@@ -72,6 +72,7 @@ class RectTransform final : public Component {
   friend class Canvas;
   const Canvas* DrivingCanvas() const;  // a root overlay canvas on this object, which lays it out
   void Sync() const;          // adopts Transform moves, then places the Transform
+  void SyncFromTop() const;   // Sync down the chain of rects from the topmost to this one
   void Place() const;         // writes the Transform local position from the layout
   Vector2 parentSize() const;
   Vector2 AnchorReference() const;  // in the parent's local space
