@@ -28,6 +28,7 @@
 #include "game/raid/items/pickable_object.h"
 #include "game/raid/items/store_item_ui.h"
 #include "game/raid/player/player_character_controller.h"
+#include "scenes/base_shell.h"
 #include "scenes/guard_stand_in.h"
 #include "scenes/layout_json.h"
 
@@ -79,16 +80,6 @@ GameObject* Look(const std::string& name, Transform* parent, PrimitiveType shape
   r->primitive = shape;
   r->color = color;
   r->emission = emission;
-  return g;
-}
-
-GameObject* Wall(const std::string& name, Transform* parent, const Vector3& worldCenter, const Vector3& size, Color color) {
-  GameObject* g = GameObject::Create(name, parent);
-  g->layer = Layer("Default");
-  g->transform()->SetPosition(worldCenter);
-  g->transform()->SetLocalScale(size);
-  g->AddComponent<MeshRenderer>()->color = color;
-  g->AddComponent<BoxCollider>();
   return g;
 }
 
@@ -307,19 +298,15 @@ void BuildEnemyBase(const Json& entry, Transform& env) {
   auto* zone = g->AddComponent<HomeBaseZone>();
   Transform* z = g->transform();
 
-  Look("Floor", z, PrimitiveType::Box, {0, 0.01f, 0}, {size.x, 0.02f, size.z},
-       layout::Colour(entry, "floorColor", Color::FromHex(0x8C3A3A)));
   // Open to the south, towards the middle of the map.
-  const float t = 0.4f, hx = size.x * 0.5f, hz = size.z * 0.5f, y = center.y + wallHeight * 0.5f;
-  const float side = (size.x - opening) * 0.5f;
-  Wall("BackWall", z, {center.x, y, center.z + hz}, {size.x, wallHeight, t}, wallColor);
-  Wall("LeftWall", z, {center.x - hx, y, center.z}, {t, wallHeight, size.z}, wallColor);
-  Wall("RightWall", z, {center.x + hx, y, center.z}, {t, wallHeight, size.z}, wallColor);
-  Wall("FrontWallLeft", z, {center.x - hx + side * 0.5f, y, center.z - hz}, {side, wallHeight, t}, wallColor);
-  Wall("FrontWallRight", z, {center.x + hx - side * 0.5f, y, center.z - hz}, {side, wallHeight, t}, wallColor);
-
-  GameObject* target = GameObject::Create("BaseTargetPos", z);
-  zone->BaseTargetPos = target->transform();
+  zone->BaseTargetPos = BuildBaseShell(z, {.center = center,
+                                           .size = size,
+                                           .wallHeight = wallHeight,
+                                           .openingWidth = opening,
+                                           .opensNorth = false,
+                                           .wallColor = wallColor,
+                                           .floorColor = layout::Colour(entry, "floorColor", Color::FromHex(0x8C3A3A))});
+  const float hz = size.z * 0.5f;
 
   // The stand-in guard waits at the back wall.
   const Json& look = layout::Member(cat, "guard");

@@ -30,6 +30,7 @@
 #include "game/raid/combat/weapon_manager.h"
 #include "game/raid/hud/vantorra_game_manager.h"
 #include "game/raid/player/player_character_controller.h"
+#include "scenes/base_shell.h"
 #include "scenes/character_animator_controller.h"
 #include "scenes/collect_rots_economy.h"
 #include "scenes/game_audio.h"
@@ -108,28 +109,14 @@ HomeBaseZone* BuildPlayerBase(const Json& root, Transform* env) {
   volume->SetIsTrigger(true);
   auto* zone = zoneObject->AddComponent<HomeBaseZone>();
 
-  GameObject* floor = GameObject::Create("Floor", zoneObject->transform());
-  floor->transform()->SetLocalPosition({0, 0.01f, 0});
-  floor->transform()->SetLocalScale({size.x, 0.02f, size.z});
-  auto* floorLook = floor->AddComponent<MeshRenderer>();
-  floorLook->primitive = PrimitiveType::Box;
-  floorLook->color = layout::Colour(base, "floorColor", Color::FromHex(0x3E6C9C));
-
-  const float t = 0.4f, hx = size.x * 0.5f, hz = size.z * 0.5f, y = center.y + wallHeight * 0.5f;
-  Transform* z = zoneObject->transform();
-  const int wallLayer = Layer("Default");
-  SolidBox("BackWall", z, {center.x, y, center.z - hz}, Quat::identity, {size.x, wallHeight, t}, wallColor, wallLayer);
-  SolidBox("LeftWall", z, {center.x - hx, y, center.z}, Quat::identity, {t, wallHeight, size.z}, wallColor, wallLayer);
-  SolidBox("RightWall", z, {center.x + hx, y, center.z}, Quat::identity, {t, wallHeight, size.z}, wallColor, wallLayer);
-  const float side = (size.x - opening) * 0.5f;
-  SolidBox("FrontWallLeft", z, {center.x - hx + side * 0.5f, y, center.z + hz}, Quat::identity, {side, wallHeight, t},
-           wallColor, wallLayer);
-  SolidBox("FrontWallRight", z, {center.x + hx - side * 0.5f, y, center.z + hz}, Quat::identity, {side, wallHeight, t},
-           wallColor, wallLayer);
-
-  GameObject* target = GameObject::Create("BaseTargetPos", z);
-  target->transform()->SetLocalPosition(Vec3::zero);
-  zone->BaseTargetPos = target->transform();
+  zone->BaseTargetPos = BuildBaseShell(zoneObject->transform(),
+                                       {.center = center,
+                                        .size = size,
+                                        .wallHeight = wallHeight,
+                                        .openingWidth = opening,
+                                        .opensNorth = true,
+                                        .wallColor = wallColor,
+                                        .floorColor = layout::Colour(base, "floorColor", Color::FromHex(0x3E6C9C))});
   return zone;
 }
 
