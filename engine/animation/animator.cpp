@@ -82,17 +82,21 @@ void Animator::CatchUpWithController() {
 // --- names -----------------------------------------------------------------------------------
 
 void Animator::Warn(std::string_view key, std::string_view message) const {
-  if (controller_) {
+  if (controller_)
     controller_->WarnOnce(key, message, this);
-  } else if (!warnedNoController_) {
-    warnedNoController_ = true;
-    Debug::LogWarning("Animator has no controller; parameters, states and layers are ignored.", this);
-  }
+  else
+    WarnNoController();
+}
+
+void Animator::WarnNoController() const {
+  if (warnedNoController_) return;
+  warnedNoController_ = true;
+  Debug::LogWarning("Animator has no controller; parameters, states and layers are ignored.", this);
 }
 
 int Animator::Param(std::string_view name, Type type, const char* use, bool orTrigger) const {
   if (!controller_) {
-    Warn("", "");
+    WarnNoController();
     return -1;
   }
   const int p = controller_->FindParameter(name);
@@ -114,7 +118,7 @@ int Animator::Param(std::string_view name, Type type, const char* use, bool orTr
 
 bool Animator::ValidLayer(int layer, const char* use) const {
   if (!controller_) {
-    Warn("", "");
+    WarnNoController();
     return false;
   }
   if (layer >= 0 && layer < static_cast<int>(layers_.size())) return true;
@@ -201,7 +205,7 @@ float Animator::GetLayerWeight(int layer) const {
 int Animator::ResolvePlayLayer(std::string_view stateName, int layer, int& stateIndex, const char* use) const {
   stateIndex = -1;
   if (!controller_) {
-    Warn("", "");
+    WarnNoController();
     return -1;
   }
   if (layer == -1) {

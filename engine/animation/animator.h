@@ -142,7 +142,9 @@ class Animator : public Component {
   void FireEvent(const std::string& name);
   bool ConditionsHold(const AnimatorController::Transition& t) const;
   void TakeTransitions(int layer, float previousTime);
+  // Once per key and controller; without a controller, the one no-controller warning instead.
   void Warn(std::string_view key, std::string_view message) const;
+  void WarnNoController() const;  // once per animator
   AnimatorStateInfo InfoOf(int layer, int state, float time) const;
 
   AnimatorControllerPtr controller_;
