@@ -89,6 +89,16 @@ bool AdmobAdsManager::HasNetwork() const {
   return r == NetworkReachability::ReachableViaCarrierDataNetwork || r == NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 
+// Offline nothing shows; before the SDK is up, a show starts it and shows nothing this time.
+bool AdmobAdsManager::ReadyToShow() {
+  if (!HasNetwork()) return false;
+  if (!isAdsInitialized) {
+    InitialMaxlovin();
+    return false;
+  }
+  return true;
+}
+
 void AdmobAdsManager::Log(std::string_view text) const {
   if (DebugMode) Debug::Log(text, this);
 }
@@ -143,11 +153,7 @@ void AdmobAdsManager::OnInterstitialHidden(const std::string&, const MaxAdInfo&)
 }
 
 void AdmobAdsManager::ShowInterstitial() {
-  if (!HasNetwork()) return;
-  if (!isAdsInitialized) {
-    InitialMaxlovin();
-    return;
-  }
+  if (!ReadyToShow()) return;
   try {
     MaxMediationSdk& max = MaxMediationSdk::Get();
     if (max.IsInterstitialReady(LovinInter)) {
@@ -218,11 +224,7 @@ void AdmobAdsManager::OnRewardedAdReceivedReward(const std::string&, const MaxRe
 }
 
 void AdmobAdsManager::ShowRewardedAd() {
-  if (!HasNetwork()) return;
-  if (!isAdsInitialized) {
-    InitialMaxlovin();
-    return;
-  }
+  if (!ReadyToShow()) return;
   try {
     MaxMediationSdk& max = MaxMediationSdk::Get();
     if (max.IsRewardedAdReady(LovinReward))

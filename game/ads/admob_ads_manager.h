@@ -93,6 +93,7 @@ class AdmobAdsManager : public Behaviour {
 
  private:
   bool HasNetwork() const;
+  bool ReadyToShow();
   void InitAdmob();
   void OnMaxInitialized();
   void RetryLoadInterstitialHelper();
