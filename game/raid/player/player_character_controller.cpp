@@ -123,8 +123,7 @@ Coroutine PlayerCharacterController::WaitForStandUp() {
 
 void PlayerCharacterController::GetMoveDirection() {
   if (isInputLocked) {
-    moveDirection = Vec3::zero;
-    ResetAnimatorMovement();
+    StopMoving();
     return;
   }
   float h = InputSystemSimulator::GetAxis("Horizontal");
@@ -153,6 +152,11 @@ void PlayerCharacterController::UpdateAnimatorParameters() {
   anim->SetFloat(Anim::MoveForward, local.z);
   anim->SetFloat(Anim::MovementSpeed, inputMagnitude);
   anim->SetBool(Anim::IsGrounded, isGrounded);
+}
+
+void PlayerCharacterController::StopMoving() {
+  moveDirection = Vec3::zero;
+  ResetAnimatorMovement();
 }
 
 void PlayerCharacterController::ResetAnimatorMovement() {
@@ -192,8 +196,7 @@ void PlayerCharacterController::CheckGrounded() {
 
 void PlayerCharacterController::MovePlayer() {
   if (isInputLocked) {
-    moveDirection = Vec3::zero;
-    ResetAnimatorMovement();
+    StopMoving();
     return;
   }
   const float step = Time::fixedDeltaTime();
@@ -229,8 +232,7 @@ void PlayerCharacterController::MoveKnockback() {
   // The slide never turns the body, and gravity waits for the stand-up.
   if (CharacterController* cc = controller.get()) cc->Move(knockbackDir * knockbackSpeed * step);
   if (knockbackTimer <= 0) ChangeState(State::StandUp);
-  moveDirection = Vec3::zero;
-  ResetAnimatorMovement();
+  StopMoving();
 }
 
 // ---- After all updates ----
@@ -248,8 +250,7 @@ void PlayerCharacterController::ApplyKnockback(const Vector3& direction, float f
   if (isKnockedBack) return;
   ChangeState(State::Knockback);
   isInputLocked = true;
-  moveDirection = Vec3::zero;
-  ResetAnimatorMovement();
+  StopMoving();
   isKnockedBack = true;
 
   knockbackDir = Normalized(direction);

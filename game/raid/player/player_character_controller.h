@@ -105,6 +105,7 @@ class PlayerCharacterController final : public Behaviour, public IOwner, public 
   void GetMoveDirection();
   void UpdateAnimatorParameters();
   void ResetAnimatorMovement();
+  void StopMoving();  // no move direction, and the animator's movement back to rest
   Coroutine WaitForStandUp();
 
   // Per physics step.
