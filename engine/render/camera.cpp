@@ -1,6 +1,8 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -14,6 +16,13 @@ namespace {
 struct Frustum {
   float halfHeight, halfWidth;
 };
+// Cameras whose OnEnable has run, so main() looks at a handful of cameras instead of every
+// object (item labels ask for it every frame).
+std::vector<Camera*>& EnabledCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
 Frustum UnitFrustum(const Camera& c) {
   float halfHeight = std::tan(Mathf::Clamp(c.fieldOfView, 1e-3f, 179.0f) * Mathf::Deg2Rad * 0.5f);
   return {halfHeight, halfHeight * c.aspect()};
@@ -23,13 +32,20 @@ Frustum UnitFrustum(const Camera& c) {
 Camera* Camera::main() {
   World* w = World::CurrentOrNull();
   if (!w) return nullptr;
-  for (const auto& g : w->objects()) {
-    if (g->tag != kMainCameraTag || !g->activeInHierarchy()) continue;
-    for (Camera* c : g->GetComponents<Camera>())
-      if (c->isActiveAndEnabled()) return c;
+  Camera* best = nullptr;
+  for (Camera* c : EnabledCameras()) {
+    GameObject* g = c->gameObject();
+    if (&g->world() != w || g->tag != kMainCameraTag) continue;
+    // Creation order: the object's (its Transform's), then the component's on that object.
+    if (!best || std::pair(c->transform()->creationOrder(), c->creationOrder()) <
+                     std::pair(best->transform()->creationOrder(), best->creationOrder()))
+      best = c;
   }
-  return nullptr;
+  return best;
 }
+
+void Camera::OnEnable() { EnabledCameras().push_back(this); }
+void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
 
 float Camera::aspect() const { return Screen::aspect(); }
 int Camera::pixelWidth() const { return Screen::width(); }

@@ -31,6 +31,9 @@ class Camera final : public Behaviour {
   // null when there is none.
   static Camera* main();
 
+  void OnEnable() override;
+  void OnDisable() override;
+
   // The screen's width / height.
   float aspect() const;
   int pixelWidth() const;

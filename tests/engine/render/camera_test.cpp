@@ -74,6 +74,15 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
   EXPECT_EQ(Camera::main(), second);
   second->gameObject()->SetActive(false);
   EXPECT_EQ(Camera::main(), nullptr);
+  // Enabled again in the other order: creation order still decides.
+  second->gameObject()->SetActive(true);
+  first->SetEnabled(true);
+  EXPECT_EQ(Camera::main(), first);
+  first->gameObject()->tag = "Untagged";
+  EXPECT_EQ(Camera::main(), second);
+  Destroy(second->gameObject());
+  world.Tick(0.01f);
+  EXPECT_EQ(Camera::main(), nullptr);
 }
 
 }  // namespace
