@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "engine/platform/wall_clock.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -34,6 +36,7 @@ const char* UsageText() {
          "  --offline             no internet\n"
          "  --ads KEY=VALUE,...   simulated ad network settings\n"
          "  --deeplink URL        start as if opened from this link\n"
+         "  --now ISO8601         the wall clock at start, UTC (2026-12-25T23:59:00Z); it runs on with the game\n"
          "  --help                this text\n"
          "Exit status: 0 the run (and its script) ended, 1 an expectation failed, 2 bad input.\n";
 }
@@ -84,6 +87,11 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       float dt = 0;
       if (!value(v) || !ParseValue(v, dt) || dt <= 0 || dt > 1) return fail("--dt needs seconds in (0, 1]");
       o.dt = dt;
+    } else if (arg == "--now") {
+      std::optional<WallClock::Seconds> now;
+      if (!value(v) || !(now = WallClock::ParseIso8601(v)))
+        return fail("--now needs a UTC time such as 2026-12-25T23:59:00Z");
+      o.now = *now;
     } else if (arg == "--seed") {
       std::uint32_t seed = 0;
       if (!value(v) || !ParseValue(v, seed)) return fail("--seed needs a whole number 0..4294967295");

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
   if (!o.scene.empty()) {
     scene = rr::FindScene(o.scene);
     if (scene < 0) {
-      std::fprintf(stderr, "rotraid: no scene '%s' in the build list\n", o.scene.c_str());
+      std::fprintf(stderr, "rotraid: no scene '%s' in the build list; the scenes are:\n", o.scene.c_str());
+      for (const rr::SceneEntry& e : rr::SceneList()) std::fprintf(stderr, "  %d %s\n", e.buildIndex, e.name.c_str());
       return rr::kExitBadInput;
     }
   } else if (scene == rr::kTestSceneIndex) {

@@ -11,6 +11,7 @@
 #include "engine/platform/data_directory.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/wall_clock.h"
 #include "runtime/ad_setup.h"
 
 namespace rr {
@@ -74,6 +75,10 @@ bool GameSession::Start(const RunOptions& options, int firstSceneIndex, int scre
   Application::SetOfflineMode(options.offline);
   Application::SetPlatformHooks({[this] { quitRequested_ = true; }, {}});
   Screen::SetSize(screenWidth, screenHeight);
+  if (options.now)
+    WallClock::Set(*options.now);
+  else
+    WallClock::UseSystemClock();
   PlayerPrefs::Open(dataDirectory_);
   if (!options.deeplink.empty()) Debug::Log("Deep link: " + options.deeplink);
 

@@ -21,6 +21,7 @@ struct RunOptions {
   bool offline = false;
   std::string ads;                         // KEY=VALUE,... for the simulated ad network
   std::string deeplink;
+  std::optional<std::int64_t> now;         // the wall clock at start, UTC seconds; the system's when empty
 
   static constexpr int kDefaultWidth = 1480;
   static constexpr int kDefaultHeight = 720;

@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include "engine/platform/wall_clock.h"
+
 namespace rr {
 namespace {
 
@@ -149,6 +151,7 @@ class LineParser {
       return w;
     }
     if (cmd == "pref") return ParsePref();
+    if (cmd == "clock") return ParseClock();
     if (cmd == "expect-log") {
       if (t_.size() < 2) return Fail("usage: expect-log TEXT");
       return script::ExpectLog{Rest(1)};
@@ -181,6 +184,22 @@ class LineParser {
       return p;
     }
     return Fail("pref type must be int, float or string, not '" + type + "'");
+  }
+
+  std::optional<ScriptCommandData> ParseClock() {
+    constexpr const char* usage = "usage: clock set TIME | clock advance SECONDS";
+    if (t_.size() != 3) return Fail(usage);
+    if (t_[1].text == "set") {
+      auto utc = WallClock::ParseIso8601(t_[2].text);
+      if (!utc) return Fail("'" + t_[2].text + "' is not a UTC time such as 2026-12-25T23:59:00Z");
+      return script::Clock{true, *utc, 0};
+    }
+    if (t_[1].text == "advance") {
+      float s;
+      if (!Number(2, s, "seconds")) return {};
+      return script::Clock{false, 0, s};
+    }
+    return Fail(usage);
   }
 
   // The text from token i to the end of the line; a single quoted token gives its content.

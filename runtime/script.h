@@ -16,6 +16,9 @@
 //   warp PATH X Y Z            move an object (an agent is warped)
 //   pref set KEY int|float|string VALUE
 //   expect-log TEXT            fail unless a log line contains TEXT
+//   clock set TIME             set the wall clock (UTC, 2026-12-25T23:59:00Z)
+//   clock advance SECONDS      move the wall clock on
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,11 +55,17 @@ struct PrefSet {
   float floatValue = 0;
 };
 struct ExpectLog { std::string text; };
+struct Clock {
+  bool set;                 // set to utc, or advance by seconds
+  std::int64_t utc = 0;
+  double seconds = 0;
+};
 }  // namespace script
 
 using ScriptCommandData = std::variant<script::Wait, script::Axis, script::Click, script::Tap, script::Drag,
                                        script::Key, script::Ad, script::Network, script::Dump,
-                                       script::Screenshot, script::Warp, script::PrefSet, script::ExpectLog>;
+                                       script::Screenshot, script::Warp, script::PrefSet, script::ExpectLog,
+                                       script::Clock>;
 
 struct ScriptCommand {
   int line = 0;  // 1-based line in the script file

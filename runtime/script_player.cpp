@@ -5,6 +5,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/platform/wall_clock.h"
 #include "runtime/object_path.h"
 
 namespace rr {
@@ -111,6 +112,11 @@ bool ScriptPlayer::RunCommand(const ScriptCommand& c, float dt) {
         case PrefSet::Type::String: PlayerPrefs::SetString(cmd.key, cmd.text); break;
       }
       PlayerPrefs::Save();
+    } else if constexpr (std::is_same_v<T, script::Clock>) {
+      if (cmd.set)
+        WallClock::Set(cmd.utc);
+      else
+        WallClock::Advance(cmd.seconds);
     } else if constexpr (std::is_same_v<T, ExpectLog>) {
       if (!Debug::AnyLineContains(cmd.text))
         return Finish(CommandResult::Fail("expect-log: no log line contains \"" + cmd.text + "\"")), false;

@@ -23,7 +23,7 @@
 #include "game/raid/bases/base_slot_manager.h"
 #include "game/raid/bases/home_base_zone.h"
 #include "game/raid/bases/laser_barrier_controller.h"
-#include "game/raid/effects/cash_coin_spawner.h"
+#include "game/foundation/cash_coin_spawner.h"
 #include "game/raid/hud/ui_manager.h"
 #include "game/raid/items/pickable_object.h"
 #include "game/raid/items/store_item_ui.h"

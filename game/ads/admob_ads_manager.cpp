@@ -208,11 +208,13 @@ void AdmobAdsManager::OnRewardedAdDisplayed(const std::string&, const MaxAdInfo&
 
 void AdmobAdsManager::OnRewardedAdDisplayFailed(const std::string&, const MaxErrorInfo&, const MaxAdInfo&) {
   LoadRewardedAd();
+  if (NotifyRewardedAdClosed) NotifyRewardedAdClosed();
 }
 
 void AdmobAdsManager::OnRewardedAdHidden(const std::string&, const MaxAdInfo&) {
   LoadRewardedAd();
   lastFullScreenAdCloseTime = Time::realtimeSinceStartup();
+  if (NotifyRewardedAdClosed) NotifyRewardedAdClosed();
 }
 
 void AdmobAdsManager::OnRewardedAdReceivedReward(const std::string&, const MaxReward&, const MaxAdInfo&) {
@@ -223,17 +225,27 @@ void AdmobAdsManager::OnRewardedAdReceivedReward(const std::string&, const MaxRe
   if (NotifyReward) NotifyReward();
 }
 
-void AdmobAdsManager::ShowRewardedAd() {
-  if (!ReadyToShow()) return;
+bool AdmobAdsManager::ShowRewardedAd() {
+  if (!ReadyToShow()) return false;
   try {
     MaxMediationSdk& max = MaxMediationSdk::Get();
-    if (max.IsRewardedAdReady(LovinReward))
+    if (max.IsRewardedAdReady(LovinReward)) {
       max.ShowRewardedAd(LovinReward);
-    else
-      LoadRewardedAd();
+      return true;
+    }
+    LoadRewardedAd();
   } catch (...) {
     // Dropped, as for interstitials.
   }
+  return false;
+}
+
+// --- app-open ad -----------------------------------------------------------------------------
+
+void AdmobAdsManager::ShowAppOpenAd() {
+  // The app-open gate and AdMob's app-open slot come with the AdMob layer; until then the
+  // offer is only noted.
+  Log("Vok >> ShowAppOpenAd");
 }
 
 // --- inspector -------------------------------------------------------------------------------

@@ -51,6 +51,10 @@ class AdmobAdsManager : public Behaviour {
   std::string ADMOB_MEDIUMBANNER_AD_ID;
 
   static inline RewardUserDelegate NotifyReward;
+  // Called once when a rewarded video that ShowRewardedAd put on screen closes or fails to
+  // show, after any reward it paid. Like NotifyReward, each screen that asks for a video
+  // replaces the slot; it is not cleared by the service.
+  static inline RewardUserDelegate NotifyRewardedAdClosed;
 
   bool isAdmobInitialized = false;
   bool isAdsInitialized = false;        // MAX started and the full-screen events are bound
@@ -75,8 +79,12 @@ class AdmobAdsManager : public Behaviour {
 
   void Awake() override;
 
-  void ShowRewardedAd();
+  // True when a video was asked to show (a close or a display failure follows); false when
+  // none could be (offline, MAX not started, nothing loaded): then nothing else happens.
+  bool ShowRewardedAd();
   void ShowInterstitial();
+  // Offers the app-open ad now, subject to the app-open gate.
+  void ShowAppOpenAd();
   void InitializeAllAds();
   void InitialMaxlovin();
   // Whether MAX has started; when it has not, asks for its start-up (once ever).

@@ -15,7 +15,8 @@ std::optional<CommandLine> Parse(std::vector<const char*> args, std::string* err
 TEST(CommandLine, ReadsEveryOption) {
   auto cl = Parse({"--headless", "--render", "--scene", "CollectRots", "--seconds", "12.5", "--dt", "0.02", "--seed",
                    "42", "--data-dir", "/tmp/d", "--script", "s.txt", "--dump", "d.json", "--screenshot", "s.png",
-                   "--offline", "--ads", "fill=0.5,latency=1", "--deeplink", "rotraid://open?x=1"});
+                   "--offline", "--ads", "fill=0.5,latency=1", "--deeplink", "rotraid://open?x=1", "--now",
+                   "2026-12-25T23:59:00Z"});
   ASSERT_TRUE(cl);
   const RunOptions& o = cl->options;
   EXPECT_TRUE(o.headless && o.render && o.offline);
@@ -31,6 +32,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.screenshotFile, "s.png");
   EXPECT_EQ(o.ads, "fill=0.5,latency=1");
   EXPECT_EQ(o.deeplink, "rotraid://open?x=1");
+  EXPECT_EQ(o.now, 1798243140);
 
   auto frames = Parse({"--frames", "600", "--scene", "2"});
   ASSERT_TRUE(frames);
@@ -48,6 +50,7 @@ TEST(CommandLine, BadOptionsAreRefusedWithTheirName) {
       {"--fullscreen"}, {"headless"},        {"--scene"},          {"--seconds", "soon"}, {"--seconds", "-1"},
       {"--frames", "1.5"}, {"--frames", "-3"}, {"--dt", "0"},       {"--dt", "2"},         {"--dt", "inf"},
       {"--seed", "-1"},    {"--seed", "x"},    {"--dump", ""},      {"--seconds", "1", "--frames", "2"},
+      {"--now", "2026-12-25T23:59:00"}, {"--now", "today"}, {"--now"},
   };
   for (const auto& args : cases) {
     std::string error;

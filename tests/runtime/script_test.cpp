@@ -28,11 +28,13 @@ TEST(ScriptParser, ReadsEveryCommand) {
       "pref set Volume float 0.25\n"
       "pref set Name string Rot  Raider\n"
       "expect-log [Player] Unauthorized intruder: Guard\n"
-      "expect-log \"# not a comment\"\n";
+      "expect-log \"# not a comment\"\n"
+      "clock set 2026-12-25T23:59:00Z\n"
+      "clock advance 86400\n";
   ScriptError error;
   auto script = ParseScript(text, &error, "t.txt");
   ASSERT_TRUE(script) << error.ToString("t.txt");
-  ASSERT_EQ(script->commands.size(), 20u);
+  ASSERT_EQ(script->commands.size(), 22u);
   const auto& c = script->commands;
   EXPECT_EQ(c[0].line, 3);
   EXPECT_FLOAT_EQ(std::get<script::Wait>(c[0].data).seconds, 1.5f);
@@ -58,6 +60,10 @@ TEST(ScriptParser, ReadsEveryCommand) {
   EXPECT_EQ(std::get<script::PrefSet>(c[17].data).text, "Rot  Raider");  // spacing kept
   EXPECT_EQ(std::get<script::ExpectLog>(c[18].data).text, "[Player] Unauthorized intruder: Guard");
   EXPECT_EQ(std::get<script::ExpectLog>(c[19].data).text, "# not a comment");
+  EXPECT_TRUE(std::get<script::Clock>(c[20].data).set);
+  EXPECT_EQ(std::get<script::Clock>(c[20].data).utc, 1798243140);
+  EXPECT_FALSE(std::get<script::Clock>(c[21].data).set);
+  EXPECT_DOUBLE_EQ(std::get<script::Clock>(c[21].data).seconds, 86400);
 }
 
 TEST(ScriptParser, BadLineStopsAtItsNumber) {
@@ -84,6 +90,10 @@ TEST(ScriptParser, BadLineStopsAtItsNumber) {
       {"pref set Coins int 99999999999", "32-bit integer"},
       {"pref set Coins bool 1", "int, float or string"},
       {"expect-log", "usage: expect-log"},
+      {"clock set tomorrow", "not a UTC time"},
+      {"clock set 2026-12-25T23:59:00", "not a UTC time"},
+      {"clock advance soon", "not a number"},
+      {"clock rewind 5", "usage: clock"},
       {"click \"HUD/Pick", "unterminated quote"},
   };
   for (const Case& c : cases) {

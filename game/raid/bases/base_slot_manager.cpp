@@ -13,7 +13,7 @@
 #include "game/foundation/i_character.h"
 #include "game/foundation/pref_manager.h"
 #include "game/raid/bases/home_base_zone.h"
-#include "game/raid/effects/cash_coin_spawner.h"
+#include "game/foundation/cash_coin_spawner.h"
 #include "game/raid/hud/ui_manager.h"
 #include "game/raid/hud/vantorra_game_manager.h"
 #include "game/raid/items/pickable_object.h"

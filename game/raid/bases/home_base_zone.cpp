@@ -18,7 +18,7 @@
 #include "game/raid/bases/i_base_guard.h"
 #include "game/raid/bases/laser_barrier_controller.h"
 #include "game/raid/combat/attack_collision_controller.h"
-#include "game/raid/effects/cash_coin_spawner.h"
+#include "game/foundation/cash_coin_spawner.h"
 #include "game/raid/items/pickable_object.h"
 #include "game/raid/player/player_character_controller.h"
 

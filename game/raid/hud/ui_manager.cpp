@@ -10,6 +10,7 @@
 #include "game/ads/admob_ads_manager.h"
 #include "game/foundation/coin_counters.h"
 #include "game/foundation/game_sfx_manager.h"
+#include "game/foundation/mode_hud.h"
 #include "game/foundation/pref_manager.h"
 #include "game/raid/hud/vantorra_game_manager.h"
 
@@ -43,6 +44,10 @@ void UiManager::Awake() {
   CoinCounters::Register(*this, [this](const std::string& text) {
     if (Text* t = CoinTxt.get()) t->text = text;
   });
+  // The menu's settings panel, standing in the raid, pauses and leaves through these.
+  ModeHud::Register(*this, {.setPaused = [this](bool paused) { SetGameState(paused ? GameState::Paused : GameState::Playing); },
+                            .home = [this] { OnTapHome(); },
+                            .restart = [this] { OnTapRestart(); }});
 }
 
 void UiManager::Start() { ShowCoins(); }

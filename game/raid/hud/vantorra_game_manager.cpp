@@ -8,6 +8,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/ui/button.h"
 #include "game/foundation/pref_manager.h"
+#include "game/foundation/selected_character.h"
 #include "game/raid/bases/base_slot_manager.h"
 #include "game/raid/bases/home_base_zone.h"
 #include "game/raid/camera/camera_orbit_controller.h"
@@ -25,6 +26,17 @@ Ref<VantorraGameManager> instance;
 void Enable(Component* c) {
   if (c) c->SetEnabled(true);
 }
+void Disable(Component* c) {
+  if (c) c->SetEnabled(false);
+}
+
+// A character that is not the current one stands where it is and hears no input.
+void StandBy(GameObject* body) {
+  if (!body) return;
+  auto* player = body->GetComponent<PlayerCharacterController>();
+  Disable(player);
+  Disable(body->GetComponent<NavMeshPathVisualizer>());
+}
 }  // namespace
 
 VantorraGameManager* VantorraGameManager::Instance() { return instance.get(); }
@@ -32,6 +44,7 @@ VantorraGameManager* VantorraGameManager::Instance() { return instance.get(); }
 void VantorraGameManager::Awake() { instance = this; }
 
 void VantorraGameManager::Start() {
+  PlaceSelectedCharacterAtStart();
   StartGame();
   UiManager* hud = UiManager::Instance();
   if (!hud) return;
@@ -43,13 +56,30 @@ void VantorraGameManager::StartGame() {
   ApplySkyboxFromPrefs();
   if (GameObject* env = Env.get()) env->SetActive(true);
 
-  GameObject* first = Players.empty() ? nullptr : Players[0].get();
+  const int selected = SelectedCharacter::StartIndex(static_cast<int>(Players.size()));
+  for (int i = 0; i < static_cast<int>(Players.size()); ++i)
+    if (i != selected) StandBy(Players[i].get());
+  GameObject* first = Players.empty() ? nullptr : Players[selected].get();
   SelectedPlayerOnReward = first ? first->GetComponent<PlayerCharacterController>() : nullptr;
   if (first) first->SetActive(false);
   OnPlayerUnlock();
 
   if (UiManager* hud = UiManager::Instance()) hud->SetGameState(GameState::Playing);
   Enable(OrbitCamera.get());
+}
+
+// The character chosen in the menu takes the first character's start point, and the first
+// one waits where the chosen one stood.
+void VantorraGameManager::PlaceSelectedCharacterAtStart() {
+  const int selected = SelectedCharacter::StartIndex(static_cast<int>(Players.size()));
+  if (selected == 0) return;
+  Transform* a = Players[0] ? Players[0]->transform() : nullptr;
+  Transform* b = Players[selected] ? Players[selected]->transform() : nullptr;
+  if (!a || !b) return;
+  const Vector3 position = a->position();
+  const Quaternion rotation = a->rotation();
+  a->SetPositionAndRotation(b->position(), b->rotation());
+  b->SetPositionAndRotation(position, rotation);
 }
 
 void VantorraGameManager::ApplySkyboxFromPrefs() {

@@ -23,7 +23,8 @@ class VantorraGameManager final : public Behaviour {
   Ref<CameraOrbitController> OrbitCamera;
   Ref<BaseSlotManager> ActiveSlot;  // the slot the player stands on
   Ref<GameObject> Env;
-  std::vector<Ref<GameObject>> Players;  // entry 0 starts every run
+  // Every run starts with the character chosen in the menu when it is unlocked, else entry 0.
+  std::vector<Ref<GameObject>> Players;
   std::vector<SkyboxPreset> skyboxes;
 
   // Starts or restarts a run inside the loaded scene (items, bases and coins keep their state).
@@ -37,6 +38,9 @@ class VantorraGameManager final : public Behaviour {
   void Awake() override;
   void Start() override;
   void Describe(Inspector& in) const override;
+
+ private:
+  void PlaceSelectedCharacterAtStart();
 };
 
 }  // namespace rr

@@ -25,6 +25,7 @@ class AdmobAdsManagerTest : public ::testing::Test {
   static void ResetStatics() {
     Application::Reset();
     AdmobAdsManager::NotifyReward = nullptr;
+    AdmobAdsManager::NotifyRewardedAdClosed = nullptr;
     AdmobAdsManager::ForeGroundedAD = false;
   }
 
@@ -332,6 +333,31 @@ TEST_F(AdmobAdsManagerTest, LogLinesOnlyWithDebugMode) {
   ads->ShowRewardedAd();
   Run(10);
   EXPECT_TRUE(log.Entries().empty());
+}
+
+// Screens turn their buttons back on when a video ends without paying, so the service says
+// whether a video went on screen and when it has gone.
+TEST_F(AdmobAdsManagerTest, AShownVideoReportsItsCloseOrFailureOnceAndAnUnshownOneNothing) {
+  AdmobAdsManager* ads = ReadyService();
+  int closed = 0;
+  AdmobAdsManager::NotifyRewardedAdClosed = [&] { ++closed; };
+  struct Case {
+    const char* what;
+    PresenterAnswer answer;
+  } cases[] = {{"watched", PresenterAnswer::Watch}, {"closed early", PresenterAnswer::Close},
+               {"failed to show", PresenterAnswer::Fail}};
+  for (const Case& c : cases) {
+    closed = 0;
+    net.scriptedPresenter().Answer(c.answer);
+    EXPECT_TRUE(ads->ShowRewardedAd()) << c.what;
+    Run(10);
+    EXPECT_EQ(closed, 1) << c.what;
+  }
+  closed = 0;
+  Application::SetOfflineMode(true);
+  EXPECT_FALSE(ads->ShowRewardedAd());
+  Run(10);
+  EXPECT_EQ(closed, 0);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/raid/effects/cash_coin_spawner.h"
+#include "game/foundation/cash_coin_spawner.h"
 #include "tests/game/raid/economy_fixture.h"
 
 namespace rr::testing {

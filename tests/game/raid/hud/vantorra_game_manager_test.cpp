@@ -6,6 +6,7 @@
 #include "engine/render/render_settings.h"
 #include "game/foundation/pref_manager.h"
 #include "game/raid/bases/home_base_zone.h"
+#include "game/foundation/mode_hud.h"
 #include "game/raid/hud/button_key_shortcut.h"
 #include "tests/game/raid/hud/hud_fixture.h"
 
@@ -155,6 +156,48 @@ TEST_F(HudTest, KeysPressTheirButtonOnlyWhenShownAndInteractable) {
   press();
   EXPECT_EQ(presses, 1);
   EXPECT_EQ(fallbacks, 1);
+}
+
+TEST_F(HudTest, ARunStartsWithTheMenusCharacterOnlyWhenItIsUnlocked) {
+  struct Case {
+    int stored;
+    bool unlocked;
+    bool secondStarts;
+  } cases[] = {{1, true, true}, {1, false, false}, {5, true, false}, {-1, true, false}, {0, true, false}};
+  for (const Case& c : cases) {
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("SelectedPlayer", c.stored);
+    if (c.unlocked) PlayerPrefs::SetInt("Trigger_1_Player_Unlocked", 1);
+    world.DestroySceneObjects();  // a fresh raid scene for each case
+    Build(false);
+    first->transform()->SetPosition({0, 0, -9});
+    second->transform()->SetPosition({-20, 0, -14});
+    manager->SetEnabled(true);
+    world.Tick(kFrame);
+
+    GameObject* starter = c.secondStarts ? second : first;
+    GameObject* waiting = c.secondStarts ? first : second;
+    EXPECT_EQ(Current(), starter->GetComponent<PlayerCharacterController>()) << c.stored;
+    EXPECT_FALSE(waiting->GetComponent<PlayerCharacterController>()->enabled()) << c.stored;
+    // The starter stands at the first character's start point.
+    EXPECT_FLOAT_EQ(starter->transform()->position().z, -9.0f) << c.stored;
+  }
+}
+
+TEST_F(HudTest, ScreensOutsideTheModePauseAndLeaveThroughTheModeHud) {
+  Build();
+  ASSERT_TRUE(ModeHud::Exists());
+  EXPECT_TRUE(ModeHud::SetPaused(true));
+  EXPECT_EQ(ui->GetGameState(), GameState::Paused);
+  EXPECT_TRUE(ModeHud::SetPaused(false));
+  EXPECT_EQ(ui->GetGameState(), GameState::Playing);
+  EXPECT_TRUE(ModeHud::Home());
+  EXPECT_TRUE(ui->LoadingPanel->activeSelf());
+
+  world.Destroy(ui->gameObject());
+  world.Tick(kFrame);
+  EXPECT_FALSE(ModeHud::Exists());
+  EXPECT_FALSE(ModeHud::SetPaused(true));
 }
 
 }  // namespace

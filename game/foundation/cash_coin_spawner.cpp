@@ -1,4 +1,4 @@
-#include "game/raid/effects/cash_coin_spawner.h"
+#include "game/foundation/cash_coin_spawner.h"
 
 #include <algorithm>
 #include <cmath>
