@@ -93,9 +93,14 @@ void HomeBaseZone::SetUp() {
 
 GameObject* HomeBaseZone::OwnerObject() const { return ownerBehaviour ? ownerBehaviour->gameObject() : nullptr; }
 
+// The gates take the new owner too: a character made current by a swap must pass its own
+// base's gates like the one it replaced.
 void HomeBaseZone::OnOwnerChanged(Behaviour* owner) {
   ownerBehaviour = owner;
   ownerInterface = dynamic_cast<IOwner*>(owner);
+  if (!owner) return;
+  for (const auto& g : LaserGates)
+    if (LaserBarrierController* gate = g.get(); gate && gate->ownerBehaviour.get() != owner) gate->Intialize(owner);
 }
 
 // ---- Arrival and departure ----
@@ -247,13 +252,14 @@ void HomeBaseZone::SetLaserActive(bool isActive) {
     if (LaserBarrierController* gate = g.get()) gate->SetLaserActive(isActive);
 }
 
+// The time says how long a lock lasts, so an open base shows its icon and no time.
 void HomeBaseZone::UpdateTimerUI(float time, bool isLocked) {
   Text* text = timerText.get();
   if (!text) return;
   ShowLockIcons(isLocked);
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.0fs", static_cast<double>(std::round(time)));
-  text->text = buffer;
+  char buffer[32] = "";
+  if (isLocked) std::snprintf(buffer, sizeof buffer, "%.0fs", static_cast<double>(std::round(time)));
+  if (text->text != buffer) text->text = buffer;
 }
 
 void HomeBaseZone::LockBase(float duration) {

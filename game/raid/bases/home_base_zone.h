@@ -43,13 +43,15 @@ class HomeBaseZone final : public Behaviour {
   // Lowest slot whose first child is obj's transform; -1 when none.
   int GetSlotIndexForObject(const PickableObject* obj) const;
   void SetLaserActive(bool isActive);
-  // Shows the lock or unlock icon and the time as whole seconds ("12s").
+  // Shows the lock or unlock icon, and while locked the time as whole seconds ("12s"); an
+  // unlocked base's text is empty.
   void UpdateTimerUI(float time, bool isLocked);
   void LockBase(float duration);
   void AddTime(float extra);
   // Credits the player owner (and plays the coin effect from the owner); nothing for a guard.
   void AddCoins(int amount);
-  // Stores the new owner and its owner interface (slots and gates keep theirs).
+  // Stores the new owner and its owner interface, and lets it through the gates (the slots
+  // keep the owner they were given at set-up).
   void OnOwnerChanged(Behaviour* owner);
   IOwner* GetOwnerInterface() const { return ownerInterface.get(); }
 

@@ -34,11 +34,12 @@ void LaserBarrierController::SetOwnerColliders() {
 
 void LaserBarrierController::SetLaserActive(bool active) {
   isActive = active;
-  ApplyLaserState();
+  if (appliedState != static_cast<int>(active)) ApplyLaserState();
 }
 
 void LaserBarrierController::ApplyLaserState() {
   TakeOwnParts();
+  appliedState = static_cast<int>(isActive);
   if (GameObject* visual = laserVisual.get()) visual->SetActive(isActive);
   if (NavMeshObstacle* obstacle = navObstacle.get()) obstacle->carving = isActive;
   Collider* gate = gateCollider.get();

@@ -1,6 +1,8 @@
 #pragma once
 // One laser gate of a base: shows the laser, carves the navigation mesh while it is closed, and
 // always lets the base's own owner through (the owner's colliders ignore the gate's body).
+// SetLaserActive applies a state only when it differs from the one last applied, so a base
+// can repeat its lock state every frame while a pet near the gate keeps its carving off.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -24,6 +26,7 @@ class LaserBarrierController final : public Behaviour {
   // owner it logs and keeps the previous list.
   void SetOwnerColliders();
   void SetLaserActive(bool active);
+  // Applies isActive to the laser, the carving and the owner's ignored collisions.
   void ApplyLaserState();
 
   void Awake() override;
@@ -31,6 +34,8 @@ class LaserBarrierController final : public Behaviour {
 
  private:
   void TakeOwnParts();
+
+  int appliedState = -1;  // isActive when last applied; -1 before the first time
 };
 
 }  // namespace rr

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "game/foundation/pref_manager.h"
 #include "game/foundation/selected_character.h"
+#include "game/raid/bases/base_cycle_manager.h"
 #include "game/raid/bases/base_slot_manager.h"
 #include "game/raid/bases/home_base_zone.h"
 #include "game/raid/camera/camera_orbit_controller.h"
@@ -110,7 +111,10 @@ void VantorraGameManager::OnPlayerUnlock() {
 
   if (CameraOrbitController* orbit = OrbitCamera.get()) orbit->target = player->transform();
 
-  if (HomeBaseZone* base = player->zone.get()) base->OnOwnerChanged(player);
+  HomeBaseZone* base = player->zone.get();
+  if (!base)
+    if (BaseCycleManager* cycle = BaseCycleManager::Instance()) base = cycle->PlayerBase.get();
+  if (base) base->OnOwnerChanged(player);
 
   if (UiManager* hud = UiManager::Instance())
     if (Button* unlock = hud->UnlockPlayerOnRewardBtn.get()) unlock->gameObject()->SetActive(false);

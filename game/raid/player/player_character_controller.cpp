@@ -14,6 +14,7 @@
 #include "game/foundation/character_animation.h"
 #include "game/foundation/game_sfx_manager.h"
 #include "game/foundation/input_system_simulator.h"
+#include "game/raid/bases/base_cycle_manager.h"
 #include "game/raid/bases/home_base_zone.h"
 #include "game/raid/combat/attack_collision_controller.h"
 #include "game/raid/combat/nearest_enemy_detector.h"
@@ -38,10 +39,17 @@ void PlaySfx(AudioClipPtr GameSfxManager::*clip) {
 }
 }  // namespace
 
+// The rotation names the player's base: whichever character is enabled owns it. The base's
+// owner interface follows when the game manager makes this character current.
 void PlayerCharacterController::OnEnable() {
   Camera* main = Camera::main();
   cam = main ? main->transform() : nullptr;
   isGrounded = true;
+  BaseCycleManager* cycle = BaseCycleManager::Instance();
+  if (HomeBaseZone* base = cycle ? cycle->PlayerBase.get() : nullptr) {
+    zone = base;
+    base->ownerBehaviour = this;
+  }
 }
 
 void PlayerCharacterController::Start() {

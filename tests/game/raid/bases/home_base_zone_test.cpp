@@ -189,7 +189,7 @@ TEST_F(HomeBaseZoneTest, PlayerBaseUnlocksItselfAtZeroWhileAGuardBaseStaysLocked
 
   Run(2, 0.1f);
   EXPECT_FALSE(mine->IsBaseLocked);
-  EXPECT_EQ(mine->timerText->text, "0s");
+  EXPECT_EQ(mine->timerText->text, "");  // an open base shows no time
   EXPECT_FALSE(mine->LockIcon->activeSelf());
   EXPECT_TRUE(mine->UnlockIcon->activeSelf());
 

@@ -59,6 +59,86 @@ TEST_F(LaserBarrierControllerTest, TheOwnerAlwaysPassesAndTheGateFollowsItsBase)
   EXPECT_TRUE(Physics::GetIgnoreCollision(guardBody, body));
 }
 
+TEST_F(LaserBarrierControllerTest, TheOwnerPassesInBothStatesAndCarvingFollowsExactlyTheActiveState) {
+  StillGuard* guard = MakeGuard("Guard");
+  HomeBaseZone* zone = nullptr;
+  LaserBarrierController* gate = nullptr;
+  {
+    World::BuildScope scope(world);
+    zone = MakeBase("EnemyBase", guard, 1);
+    gate = MakeGate(zone);
+  }
+  world.Tick(0.02f);
+  Collider* guardBody = guard->GetComponent<Collider>();
+  for (bool active : {true, false, true, false}) {
+    SCOPED_TRACE(active);
+    gate->SetLaserActive(active);
+    EXPECT_EQ(obstacle->carving, active);
+    EXPECT_EQ(gate->laserVisual->activeSelf(), active);
+    EXPECT_TRUE(Physics::GetIgnoreCollision(guardBody, body));
+  }
+}
+
+// A pet near an active gate turns its carving off; the base repeating its lock state every
+// frame must not turn it back on.
+TEST_F(LaserBarrierControllerTest, TheStateIsAppliedWhenItChangesNotEveryFrame) {
+  StillGuard* guard = MakeGuard("Guard");
+  HomeBaseZone* zone = nullptr;
+  LaserBarrierController* gate = nullptr;
+  {
+    World::BuildScope scope(world);
+    zone = MakeBase("EnemyBase", guard, 1);
+    gate = MakeGate(zone);
+  }
+  world.Tick(0.02f);
+  zone->LockBase(30);
+  world.Tick(0.02f);
+  ASSERT_TRUE(gate->isActive);
+  ASSERT_TRUE(obstacle->carving);
+  obstacle->carving = false;
+  Run(0.5f);
+  EXPECT_FALSE(obstacle->carving);
+  zone->SetLaserActive(false);
+  zone->SetLaserActive(true);
+  EXPECT_TRUE(obstacle->carving);
+}
+
+TEST_F(LaserBarrierControllerTest, ASwappedInOwnerPassesTheGatesToo) {
+  PlayerCharacterController* first = MakePlayer();
+  Collider* firstBody = playerCollider;
+  HomeBaseZone* zone = nullptr;
+  LaserBarrierController* gate = nullptr;
+  {
+    World::BuildScope scope(world);
+    zone = MakeBase("PlayerBase", first, 1);
+    gate = MakeGate(zone);
+  }
+  PlayerCharacterController* second = MakePlayer({3, 0, 0});
+  world.Tick(0.02f);
+  EXPECT_FALSE(Physics::GetIgnoreCollision(playerCollider, body));
+  zone->OnOwnerChanged(second);
+  EXPECT_EQ(gate->ownerBehaviour.get(), second);
+  EXPECT_TRUE(Physics::GetIgnoreCollision(playerCollider, body));
+  EXPECT_TRUE(Physics::GetIgnoreCollision(firstBody, body));
+}
+
+TEST_F(LaserBarrierControllerTest, AGateWithoutBodyOrVisualStillCarves) {
+  StillGuard* guard = MakeGuard("Guard");
+  LaserBarrierController* gate = nullptr;
+  {
+    World::BuildScope scope(world);
+    GameObject* g = GameObject::Create("BareGate");
+    obstacle = g->AddComponent<NavMeshObstacle>();
+    gate = g->AddComponent<LaserBarrierController>();
+  }
+  world.Tick(0.02f);
+  gate->Intialize(guard);
+  gate->SetLaserActive(true);
+  EXPECT_TRUE(obstacle->carving);
+  gate->SetLaserActive(false);
+  EXPECT_FALSE(obstacle->carving);
+}
+
 TEST_F(LaserBarrierControllerTest, WithoutAnOwnerItLogsAndKeepsItsList) {
   LaserBarrierController* gate = MakeGate();
   world.Tick(0.02f);
