@@ -37,6 +37,7 @@ const char* UsageText() {
          "  --ads KEY=VALUE,...   simulated ad network settings\n"
          "  --deeplink URL        start as if opened from this link\n"
          "  --now ISO8601         the wall clock at start, UTC (2026-12-25T23:59:00Z); it runs on with the game\n"
+         "  --stats               allocations per frame in the summary line\n"
          "  --help                this text\n"
          "Exit status: 0 the run (and its script) ended, 1 an expectation failed, 2 bad input.\n";
 }
@@ -64,6 +65,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       o.render = true;
     } else if (arg == "--offline") {
       o.offline = true;
+    } else if (arg == "--stats") {
+      o.stats = true;
     } else if (arg == "--scene" || arg == "--data-dir" || arg == "--script" || arg == "--dump" ||
                arg == "--screenshot" || arg == "--ads" || arg == "--deeplink") {
       if (!value(v) || v.empty()) return fail(std::string(arg) + " needs a value");

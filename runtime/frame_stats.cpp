@@ -3,22 +3,54 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numeric>
 
 namespace rr {
+namespace {
 
-double FrameStats::Mean() const {
-  if (samples_.empty()) return 0;
-  return std::accumulate(samples_.begin(), samples_.end(), 0.0) / static_cast<double>(samples_.size());
+const double kLogStep = std::log1p(FrameStats::kResolution);
+
+int BucketOf(double ms) {
+  if (!(ms > FrameStats::kSmallestMs)) return 0;
+  const double k = std::ceil(std::log(ms / FrameStats::kSmallestMs) / kLogStep);
+  return static_cast<int>(std::min<double>(k, FrameStats::kBuckets - 1));
 }
 
+// The top of bucket k: every sample in it is at most this.
+double BucketTop(int k) { return FrameStats::kSmallestMs * std::exp(kLogStep * k); }
+
+}  // namespace
+
+void FrameStats::Add(double milliseconds) {
+  if (!std::isfinite(milliseconds) || milliseconds < 0) milliseconds = 0;
+  ++buckets_[static_cast<std::size_t>(BucketOf(milliseconds))];
+  ++count_;
+  sum_ += milliseconds;
+  max_ = std::max(max_, milliseconds);
+}
+
+double FrameStats::Mean() const { return count_ ? sum_ / static_cast<double>(count_) : 0; }
+
 double FrameStats::Percentile99() const {
-  if (samples_.empty()) return 0;
-  std::vector<double> sorted = samples_;
-  const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size())));
-  const std::size_t k = std::clamp<std::size_t>(rank, 1, sorted.size()) - 1;
-  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(k), sorted.end());
-  return sorted[k];
+  if (count_ == 0) return 0;
+  const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(count_)));
+  const std::size_t want = std::clamp<std::size_t>(rank, 1, count_);
+  std::size_t seen = 0;
+  for (int k = 0; k < kBuckets; ++k) {
+    seen += buckets_[static_cast<std::size_t>(k)];
+    if (seen >= want) return k == kBuckets - 1 ? max_ : std::min(BucketTop(k), max_);
+  }
+  return max_;
+}
+
+std::string AllocationTally::SummaryPart() const {
+  if (frames_ == 0) return ", allocations per frame n/a";
+  const double n = static_cast<double>(frames_);
+  char buf[160];
+  const int k = std::snprintf(buf, sizeof buf, ", allocations per frame %.2f (%.0f bytes), GL driver %.2f (%.0f bytes)",
+                              static_cast<double>(total_.allocations) / n, static_cast<double>(total_.bytes) / n,
+                              static_cast<double>(total_.driverAllocations) / n,
+                              static_cast<double>(total_.driverBytes) / n);
+  return std::string(buf, static_cast<std::size_t>(std::max(0, k)));
 }
 
 std::string SummaryLine(std::size_t frames, double simulatedSeconds, const FrameStats& update,

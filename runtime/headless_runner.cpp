@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/allocation_counter.h"
 #include "engine/platform/application.h"
 #include "engine/platform/input_system.h"
 #include "runtime/ad_setup.h"
@@ -108,6 +109,7 @@ int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
   if (script) player.emplace(std::move(*script), host);
 
   FrameStats update, render;
+  AllocationTally allocations;
   std::int64_t frames = 0;
   int status = kExitOk;
   std::string failure;
@@ -131,6 +133,7 @@ int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
     }
     if (session.quitRequested()) break;
     input.BeginFrame();
+    const AllocationCounts countsBefore = AllocationCounter::Now();
     auto t0 = Clock::now();
     session.Tick(dt);
     update.Add(MillisecondsSince(t0));
@@ -143,6 +146,7 @@ int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
       }
       render.Add(MillisecondsSince(t0));
     }
+    if (frames >= AllocationTally::kWarmupFrames) allocations.Add(AllocationCounter::Now() - countsBefore);
     ++frames;
   }
 
@@ -154,9 +158,10 @@ int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
     if (CommandResult r = host.Dump(options.dumpFile); !r.ok()) return fail(r.message);
   }
   session.End();
-  std::printf("%s\n", SummaryLine(static_cast<std::size_t>(frames), static_cast<double>(frames) * dt, update,
-                                  draw ? &render : nullptr)
-                          .c_str());
+  std::string summary =
+      SummaryLine(static_cast<std::size_t>(frames), static_cast<double>(frames) * dt, update, draw ? &render : nullptr);
+  if (options.stats) summary += allocations.SummaryPart();
+  std::printf("%s\n", summary.c_str());
   std::fflush(stdout);
   return status;
 }

@@ -22,6 +22,7 @@ struct RunOptions {
   std::string ads;                         // KEY=VALUE,... for the simulated ad network
   std::string deeplink;
   std::optional<std::int64_t> now;         // the wall clock at start, UTC seconds; the system's when empty
+  bool stats = false;                      // allocations per frame in the summary line
 
   static constexpr int kDefaultWidth = 1480;
   static constexpr int kDefaultHeight = 720;

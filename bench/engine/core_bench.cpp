@@ -1,33 +1,10 @@
 // Frame-loop costs of the engine core. Run: engine_bench --benchmark_filter='BM_(Update|Function|Handle|Coroutine)'
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "engine/core/allocation_counter.h"
 #include "engine/core/world.h"
-
-namespace {
-std::atomic<std::size_t> gAllocations{0};
-}  // namespace
-
-// Counts heap allocations so the frame cases can report allocations per frame.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// The nothrow form too (std::stable_sort's buffer comes from it): left to the sanitizer's
-// allocator, its blocks would reach the free() above and abort a sanitized run.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace rr {
 namespace {
@@ -55,13 +32,13 @@ void BM_UpdateDispatch(benchmark::State& state) {
     GameObject::Create("idle")->AddComponent<Idle>();
   }
   for (int i = 0; i < 3; ++i) world.Tick(1.0f / 60.0f);  // warm-up: Start, list growth
-  const std::size_t before = gAllocations.load();
+  const std::size_t before = AllocationCounter::Now().allocations;
   std::size_t frames = 0;
   for (auto _ : state) {
     world.Tick(1.0f / 60.0f);
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] = static_cast<double>(AllocationCounter::Now().allocations - before) / static_cast<double>(frames);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * n);
   state.counters["ns/Update"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -119,13 +96,13 @@ void BM_CoroutineResume(benchmark::State& state) {
     w->StartCoroutine(w->Timed());
   }
   for (int i = 0; i < 3; ++i) world.Tick(1.0f / 60.0f);
-  const std::size_t before = gAllocations.load();
+  const std::size_t before = AllocationCounter::Now().allocations;
   std::size_t frames = 0;
   for (auto _ : state) {
     world.Tick(1.0f / 60.0f);
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] = static_cast<double>(AllocationCounter::Now().allocations - before) / static_cast<double>(frames);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * n);
 }
 BENCHMARK(BM_CoroutineResume)->Unit(benchmark::kMicrosecond);

@@ -2,13 +2,17 @@
 //   BM_RaidSceneBuild   building the scene, its first frame and the navigation bake
 //   BM_RaidLogicFrame   one frame of game logic, no drawing (the player runs in circles)
 //   BM_RaidDrawnFrame   the same frame drawn offscreen at 1480 x 720 (llvmpipe here), finished
-// The drawn frame should stay under 16.7 ms to hold 60 frames per second.
+// The drawn frame should stay under 16.7 ms to hold 60 frames per second. Both report the heap
+// allocations and bytes per frame once warm: ours (allocs/frame, bytes/frame, which should be
+// 0) and the GL driver's apart.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 
+#include "engine/core/allocation_counter.h"
 #include "engine/core/debug.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
@@ -47,6 +51,23 @@ struct Raid {
   }
 };
 
+// Allocation counters over the timed frames.
+class AllocationsPerFrame {
+ public:
+  AllocationsPerFrame() : start_(AllocationCounter::Now()) {}
+  void Report(benchmark::State& state) const {
+    const AllocationCounts d = AllocationCounter::Now() - start_;
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["allocs/frame"] = static_cast<double>(d.allocations) / frames;
+    state.counters["bytes/frame"] = static_cast<double>(d.bytes) / frames;
+    state.counters["driver_allocs/frame"] = static_cast<double>(d.driverAllocations) / frames;
+    state.counters["driver_bytes/frame"] = static_cast<double>(d.driverBytes) / frames;
+  }
+
+ private:
+  AllocationCounts start_;
+};
+
 void BM_RaidSceneBuild(benchmark::State& state) {
   Debug::SetStderrEnabled(false);
   for (auto _ : state) {
@@ -61,7 +82,9 @@ BENCHMARK(BM_RaidSceneBuild)->Unit(benchmark::kMillisecond);
 void BM_RaidLogicFrame(benchmark::State& state) {
   Debug::SetStderrEnabled(false);
   Raid raid;
+  const AllocationsPerFrame allocations;
   for (auto _ : state) raid.Step();
+  allocations.Report(state);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["objects"] = static_cast<double>(raid.world.objects().size());
 }
@@ -76,6 +99,12 @@ void BM_RaidDrawnFrame(benchmark::State& state) {
     return;
   }
   Raid raid;
+  // Warm-up: the first draws make the GPU buffers, textures and the driver's shader variants.
+  for (int i = 0; i < 30; ++i) {
+    raid.Step();
+    if (!view->Draw(raid.world, &error)) return state.SkipWithError(error.c_str());
+  }
+  const AllocationsPerFrame allocations;
   for (auto _ : state) {
     raid.Step();
     if (!view->Draw(raid.world, &error)) {
@@ -83,6 +112,7 @@ void BM_RaidDrawnFrame(benchmark::State& state) {
       break;
     }
   }
+  allocations.Report(state);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RaidDrawnFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -16,10 +16,10 @@ TEST(CommandLine, ReadsEveryOption) {
   auto cl = Parse({"--headless", "--render", "--scene", "CollectRots", "--seconds", "12.5", "--dt", "0.02", "--seed",
                    "42", "--data-dir", "/tmp/d", "--script", "s.txt", "--dump", "d.json", "--screenshot", "s.png",
                    "--offline", "--ads", "fill=0.5,latency=1", "--deeplink", "rotraid://open?x=1", "--now",
-                   "2026-12-25T23:59:00Z"});
+                   "2026-12-25T23:59:00Z", "--stats"});
   ASSERT_TRUE(cl);
   const RunOptions& o = cl->options;
-  EXPECT_TRUE(o.headless && o.render && o.offline);
+  EXPECT_TRUE(o.headless && o.render && o.offline && o.stats);
   EXPECT_FALSE(cl->help);
   EXPECT_EQ(o.scene, "CollectRots");
   EXPECT_EQ(o.seconds, 12.5);
@@ -42,7 +42,7 @@ TEST(CommandLine, ReadsEveryOption) {
   // Nothing given: a window run with the defaults decided later.
   auto none = Parse({});
   ASSERT_TRUE(none);
-  EXPECT_FALSE(none->options.headless || none->options.dt || none->options.seed || none->options.seconds);
+  EXPECT_FALSE(none->options.headless || none->options.stats || none->options.dt || none->options.seed || none->options.seconds);
 }
 
 TEST(CommandLine, BadOptionsAreRefusedWithTheirName) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/debug.h"
+#include "runtime/frame_stats.h"
 #include "scenes/scene_registry.h"
 #include "scenes/test_scenes.h"
 #include "tests/runtime/json_value.h"
@@ -143,6 +144,31 @@ TEST_F(HeadlessRunnerTest, ExitStatusTellsHowTheRunEnded) {
     if (c.tweak) c.tweak(options);
     if (!c.script.empty()) options.scriptFile = dir.Write("run.script", c.script);
     EXPECT_EQ(HeadlessRunner::Run(options, kTestSceneIndex), c.status) << c.what;
+  }
+}
+
+// --stats adds the frames' allocations to the summary line once the warm-up is over.
+TEST_F(HeadlessRunnerTest, StatsPutAllocationsPerFrameOnTheSummaryLine) {
+  struct Case {
+    std::int64_t frames;
+    bool stats;
+    const char* expected;  // in the summary; null: no allocation figures at all
+  };
+  const Case cases[] = {{90, true, " bytes), GL driver "},
+                        {AllocationTally::kWarmupFrames, true, ", allocations per frame n/a"},
+                        {90, false, nullptr}};
+  for (const Case& c : cases) {
+    options.frames = c.frames;
+    options.stats = c.stats;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Run(""), kExitOk);
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (c.expected) {
+      EXPECT_NE(out.find(", allocations per frame "), std::string::npos) << out;
+      EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(out.find("allocations"), std::string::npos) << out;
+    }
   }
 }
 
