@@ -13,12 +13,12 @@ MaxErrorInfo ErrorOf(int code) { return {code, std::string(AdErrorCode::Message(
 
 SimulatedAdNetwork::ShowHandlers HandlersFor(MaxMediationSdk::InterstitialEvents& e) {
   SimulatedAdNetwork::ShowHandlers h;
-  h.displayed = [&e](const AdImpression& ad) { e.displayed.Raise(ad.adUnitId, InfoOf(ad)); };
-  h.clicked = [&e](const AdImpression& ad) { e.clicked.Raise(ad.adUnitId, InfoOf(ad)); };
-  h.revenuePaid = [&e](const AdImpression& ad) { e.revenuePaid.Raise(ad.adUnitId, InfoOf(ad)); };
-  h.hidden = [&e](const AdImpression& ad) { e.hidden.Raise(ad.adUnitId, InfoOf(ad)); };
+  h.displayed = [&e](const AdImpression& ad) { e.displayed.Emit(ad.adUnitId, InfoOf(ad)); };
+  h.clicked = [&e](const AdImpression& ad) { e.clicked.Emit(ad.adUnitId, InfoOf(ad)); };
+  h.revenuePaid = [&e](const AdImpression& ad) { e.revenuePaid.Emit(ad.adUnitId, InfoOf(ad)); };
+  h.hidden = [&e](const AdImpression& ad) { e.hidden.Emit(ad.adUnitId, InfoOf(ad)); };
   h.displayFailed = [&e](int code, const AdImpression& ad) {
-    e.displayFailed.Raise(ad.adUnitId, ErrorOf(code), InfoOf(ad));
+    e.displayFailed.Emit(ad.adUnitId, ErrorOf(code), InfoOf(ad));
   };
   return h;
 }
@@ -26,9 +26,9 @@ SimulatedAdNetwork::ShowHandlers HandlersFor(MaxMediationSdk::InterstitialEvents
 std::function<void(const AdLoadResult&)> LoadResultTo(MaxMediationSdk::InterstitialEvents& e) {
   return [&e](const AdLoadResult& r) {
     if (r.filled)
-      e.loaded.Raise(r.ad.adUnitId, InfoOf(r.ad));
+      e.loaded.Emit(r.ad.adUnitId, InfoOf(r.ad));
     else
-      e.loadFailed.Raise(r.ad.adUnitId, ErrorOf(r.errorCode));
+      e.loadFailed.Emit(r.ad.adUnitId, ErrorOf(r.errorCode));
   };
 }
 
@@ -50,7 +50,7 @@ void MaxMediationSdk::InitializeSdk() {
   network_.Post(network_.settings().initLatency, [this] {
     initializing_ = false;
     initialized_ = true;
-    sdkInitialized.Raise(MaxSdkConfiguration{network_.settings().testDevice});
+    sdkInitialized.Emit(MaxSdkConfiguration{network_.settings().testDevice});
   });
 }
 
@@ -83,7 +83,7 @@ void MaxMediationSdk::ShowRewardedAd(const std::string& adUnitId, const std::str
   CheckBridge("ShowRewardedAd");
   SimulatedAdNetwork::ShowHandlers h = HandlersFor(rewarded);
   h.rewarded = [this](const AdImpression& ad) {
-    rewarded.receivedReward.Raise(ad.adUnitId, MaxReward{"Reward", 1}, InfoOf(ad));
+    rewarded.receivedReward.Emit(ad.adUnitId, MaxReward{"Reward", 1}, InfoOf(ad));
   };
   network_.Show(AdFormat::Rewarded, adUnitId, std::move(h));
 }

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/core/world_system.h"
-#include "sdk/sdk_event.h"
+#include "engine/core/signal.h"
 
 namespace rr {
 
@@ -44,10 +44,10 @@ struct MaxReward {
 
 class MaxMediationSdk : public WorldSystem {
  public:
-  using AdEvent = SdkEvent<const std::string&, const MaxAdInfo&>;
-  using LoadFailedEvent = SdkEvent<const std::string&, const MaxErrorInfo&>;
-  using DisplayFailedEvent = SdkEvent<const std::string&, const MaxErrorInfo&, const MaxAdInfo&>;
-  using RewardEvent = SdkEvent<const std::string&, const MaxReward&, const MaxAdInfo&>;
+  using AdEvent = Signal<const std::string&, const MaxAdInfo&>;
+  using LoadFailedEvent = Signal<const std::string&, const MaxErrorInfo&>;
+  using DisplayFailedEvent = Signal<const std::string&, const MaxErrorInfo&, const MaxAdInfo&>;
+  using RewardEvent = Signal<const std::string&, const MaxReward&, const MaxAdInfo&>;
 
   // What one ad format reports; rewarded videos also hand out rewards.
   struct InterstitialEvents {
@@ -66,7 +66,7 @@ class MaxMediationSdk : public WorldSystem {
   explicit MaxMediationSdk(World& world);
   static MaxMediationSdk& Get();
 
-  SdkEvent<const MaxSdkConfiguration&> sdkInitialized;
+  Signal<const MaxSdkConfiguration&> sdkInitialized;
   InterstitialEvents interstitial;
   RewardedEvents rewarded;
 

@@ -57,7 +57,7 @@ void AdmobAdsManager::InitialMaxlovin() {
   Log("Initial Max AppLovin");
   try {
     MaxMediationSdk& max = MaxMediationSdk::Get();
-    maxHandlers_.push_back(max.sdkInitialized.Add([this](const MaxSdkConfiguration&) { OnMaxInitialized(); }));
+    maxHandlers_.push_back(max.sdkInitialized.Connect([this](const MaxSdkConfiguration&) { OnMaxInitialized(); }));
     max.InitializeSdk();
   } catch (...) {
     // A failing SDK must not take the game down; ads simply stay off.
@@ -108,14 +108,14 @@ void AdmobAdsManager::Log(std::string_view text) const {
 void AdmobAdsManager::InitializeInterstitialAds() {
   auto& e = MaxMediationSdk::Get().interstitial;
   using std::placeholders::_1, std::placeholders::_2, std::placeholders::_3;
-  maxHandlers_.push_back(e.loaded.Add(std::bind(&AdmobAdsManager::OnInterstitialLoaded, this, _1, _2)));
-  maxHandlers_.push_back(e.loadFailed.Add(std::bind(&AdmobAdsManager::OnInterstitialLoadFailed, this, _1, _2)));
-  maxHandlers_.push_back(e.displayed.Add(std::bind(&AdmobAdsManager::OnInterstitialDisplayed, this, _1, _2)));
-  maxHandlers_.push_back(e.clicked.Add([](const std::string&, const MaxAdInfo&) {}));
-  maxHandlers_.push_back(e.hidden.Add(std::bind(&AdmobAdsManager::OnInterstitialHidden, this, _1, _2)));
+  maxHandlers_.push_back(e.loaded.Connect(std::bind(&AdmobAdsManager::OnInterstitialLoaded, this, _1, _2)));
+  maxHandlers_.push_back(e.loadFailed.Connect(std::bind(&AdmobAdsManager::OnInterstitialLoadFailed, this, _1, _2)));
+  maxHandlers_.push_back(e.displayed.Connect(std::bind(&AdmobAdsManager::OnInterstitialDisplayed, this, _1, _2)));
+  maxHandlers_.push_back(e.clicked.Connect([](const std::string&, const MaxAdInfo&) {}));
+  maxHandlers_.push_back(e.hidden.Connect(std::bind(&AdmobAdsManager::OnInterstitialHidden, this, _1, _2)));
   maxHandlers_.push_back(
-      e.displayFailed.Add(std::bind(&AdmobAdsManager::OnInterstitialDisplayFailed, this, _1, _2, _3)));
-  maxHandlers_.push_back(e.revenuePaid.Add([](const std::string&, const MaxAdInfo&) {}));
+      e.displayFailed.Connect(std::bind(&AdmobAdsManager::OnInterstitialDisplayFailed, this, _1, _2, _3)));
+  maxHandlers_.push_back(e.revenuePaid.Connect([](const std::string&, const MaxAdInfo&) {}));
   Invoke("LoadInterstitial", [this] { LoadInterstitial(); }, 8.0f);
 }
 
@@ -173,16 +173,16 @@ void AdmobAdsManager::ShowInterstitial() {
 void AdmobAdsManager::InitializeRewardedAds() {
   auto& e = MaxMediationSdk::Get().rewarded;
   using std::placeholders::_1, std::placeholders::_2, std::placeholders::_3;
-  maxHandlers_.push_back(e.loaded.Add(std::bind(&AdmobAdsManager::OnRewardedAdLoaded, this, _1, _2)));
-  maxHandlers_.push_back(e.loadFailed.Add(std::bind(&AdmobAdsManager::OnRewardedAdLoadFailed, this, _1, _2)));
-  maxHandlers_.push_back(e.displayed.Add(std::bind(&AdmobAdsManager::OnRewardedAdDisplayed, this, _1, _2)));
-  maxHandlers_.push_back(e.clicked.Add([](const std::string&, const MaxAdInfo&) {}));
-  maxHandlers_.push_back(e.revenuePaid.Add([](const std::string&, const MaxAdInfo&) {}));
-  maxHandlers_.push_back(e.hidden.Add(std::bind(&AdmobAdsManager::OnRewardedAdHidden, this, _1, _2)));
+  maxHandlers_.push_back(e.loaded.Connect(std::bind(&AdmobAdsManager::OnRewardedAdLoaded, this, _1, _2)));
+  maxHandlers_.push_back(e.loadFailed.Connect(std::bind(&AdmobAdsManager::OnRewardedAdLoadFailed, this, _1, _2)));
+  maxHandlers_.push_back(e.displayed.Connect(std::bind(&AdmobAdsManager::OnRewardedAdDisplayed, this, _1, _2)));
+  maxHandlers_.push_back(e.clicked.Connect([](const std::string&, const MaxAdInfo&) {}));
+  maxHandlers_.push_back(e.revenuePaid.Connect([](const std::string&, const MaxAdInfo&) {}));
+  maxHandlers_.push_back(e.hidden.Connect(std::bind(&AdmobAdsManager::OnRewardedAdHidden, this, _1, _2)));
   maxHandlers_.push_back(
-      e.displayFailed.Add(std::bind(&AdmobAdsManager::OnRewardedAdDisplayFailed, this, _1, _2, _3)));
+      e.displayFailed.Connect(std::bind(&AdmobAdsManager::OnRewardedAdDisplayFailed, this, _1, _2, _3)));
   maxHandlers_.push_back(
-      e.receivedReward.Add(std::bind(&AdmobAdsManager::OnRewardedAdReceivedReward, this, _1, _2, _3)));
+      e.receivedReward.Connect(std::bind(&AdmobAdsManager::OnRewardedAdReceivedReward, this, _1, _2, _3)));
   Invoke("LoadRewardedAd", [this] { LoadRewardedAd(); }, 8.0f);
 }
 

@@ -19,7 +19,7 @@
 
 #include "engine/core/component.h"
 #include "game/ads/reward_user_delegate.h"
-#include "sdk/sdk_event.h"
+#include "engine/core/signal.h"
 
 namespace rr {
 
@@ -119,7 +119,7 @@ class AdmobAdsManager : public Behaviour {
   void OnRewardedAdReceivedReward(const std::string& adUnitId, const MaxReward& reward, const MaxAdInfo& info);
 
   // SDK subscriptions; they end with the service.
-  std::vector<SdkConnection> maxHandlers_;
+  std::vector<ScopedConnection> maxHandlers_;
   // Rewarded videos displayed, and the last of them that has paid: some SDKs report one
   // earned reward twice, or after the video's close, and a watched video pays once.
   int rewardedDisplays_ = 0;

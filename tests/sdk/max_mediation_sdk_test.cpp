@@ -31,7 +31,7 @@ class MaxMediationSdkTest : public ::testing::Test {
 TEST_F(MaxMediationSdkTest, StartsOnceAfterTheInitLatency) {
   ASSERT_TRUE(net.Configure("init_latency=1"));
   int initialised = 0;
-  SdkConnection c = max.sdkInitialized.Add([&](const MaxSdkConfiguration&) { ++initialised; });
+  ScopedConnection c = max.sdkInitialized.Connect([&](const MaxSdkConfiguration&) { ++initialised; });
   max.InitializeSdk();
   max.InitializeSdk();
   Run(0.9f);
@@ -53,18 +53,18 @@ TEST_F(MaxMediationSdkTest, EventsCarryTheAdUnitIdAndErrorInfo) {
       seen.push_back(std::string(what) + " " + unit + (info.adUnitId == unit ? "" : " (info differs)"));
     };
   };
-  SdkConnection c[] = {
-      max.interstitial.loadFailed.Add([&](const std::string& unit, const MaxErrorInfo& e) {
+  ScopedConnection c[] = {
+      max.interstitial.loadFailed.Connect([&](const std::string& unit, const MaxErrorInfo& e) {
         seen.push_back("inter loadFailed " + unit + " " + std::to_string(e.code) + " " + e.message);
       }),
-      max.rewarded.loaded.Add(note("rewarded loaded")),
-      max.rewarded.displayed.Add(note("rewarded displayed")),
-      max.rewarded.revenuePaid.Add(note("rewarded revenuePaid")),
-      max.rewarded.receivedReward.Add([&](const std::string& unit, const MaxReward&, const MaxAdInfo&) {
+      max.rewarded.loaded.Connect(note("rewarded loaded")),
+      max.rewarded.displayed.Connect(note("rewarded displayed")),
+      max.rewarded.revenuePaid.Connect(note("rewarded revenuePaid")),
+      max.rewarded.receivedReward.Connect([&](const std::string& unit, const MaxReward&, const MaxAdInfo&) {
         seen.push_back("rewarded receivedReward " + unit);
       }),
-      max.rewarded.hidden.Add(note("rewarded hidden")),
-      max.interstitial.displayFailed.Add([&](const std::string& unit, const MaxErrorInfo& e, const MaxAdInfo&) {
+      max.rewarded.hidden.Connect(note("rewarded hidden")),
+      max.interstitial.displayFailed.Connect([&](const std::string& unit, const MaxErrorInfo& e, const MaxAdInfo&) {
         seen.push_back("inter displayFailed " + unit + " " + std::to_string(e.code));
       }),
   };
@@ -109,39 +109,6 @@ TEST_F(MaxMediationSdkTest, EachWorldHasItsOwnSdk) {
   world.MakeCurrent();
   EXPECT_EQ(MaxMediationSdk::Get().initializeRequests(), 1);
   EXPECT_TRUE(FirebaseAnalyticsSdk::Get().isCollectionEnabled());
-}
-
-TEST(SdkEventTest, HandlersMayDisconnectDuringARaise) {
-  SdkEvent<int> event;
-  std::vector<std::string> calls;
-  SdkConnection second;
-  SdkConnection first = event.Add([&](int v) {
-    calls.push_back("first " + std::to_string(v));
-    first.Disconnect();   // itself: still finishes this call
-    second.Disconnect();  // not reached yet: skipped this time
-  });
-  second = event.Add([&](int) { calls.push_back("second"); });
-  SdkConnection third = event.Add([&](int v) { calls.push_back("third " + std::to_string(v)); });
-  event.Raise(1);
-  event.Raise(2);
-  EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "third 1", "third 2"}));
-  {
-    SdkConnection scoped = event.Add([&](int) { calls.push_back("scoped"); });
-  }
-  event.Raise(3);
-  EXPECT_EQ(calls.back(), "third 3");
-  EXPECT_EQ(event.handlerCount(), 1u);
-}
-
-TEST(SdkEventTest, ConnectionMayOutliveItsEvent) {
-  SdkConnection c;
-  {
-    SdkEvent<> event;
-    c = event.Add([] {});
-    EXPECT_TRUE(c.connected());
-  }
-  c.Disconnect();
-  EXPECT_FALSE(c.connected());
 }
 
 }  // namespace

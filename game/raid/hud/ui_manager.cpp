@@ -59,7 +59,7 @@ void UiManager::ShowCoins() {
 void UiManager::SetGameState(GameState value) {
   if (value == gameState) return;
   gameState = value;
-  OnGamePaused.Invoke(value == GameState::Paused);
+  OnGamePaused.Emit(value == GameState::Paused);
 }
 
 // ---- Buttons ----
@@ -126,7 +126,7 @@ void UiManager::Describe(Inspector& in) const {
   in.Field("LowCashTxt", LowCashTxt);
   in.Field("freeCoinsReward", freeCoinsReward);
   in.Field("doubleCoinsReward", doubleCoinsReward);
-  in.Field("OnGamePausedListeners", static_cast<int>(OnGamePaused.listenerCount()));
+  in.Field("OnGamePausedListeners", static_cast<int>(OnGamePaused.size()));
 }
 
 }  // namespace rr

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
-#include "game/raid/hud/event.h"
+#include "engine/core/signal.h"
 
 namespace rr {
 
@@ -25,8 +25,8 @@ class UiManager final : public Behaviour {
   // The HUD of the loaded raid scene; null when none.
   static UiManager* Instance();
   // Raised on every change of the game state, true exactly when the new state is Paused. It
-  // outlives scenes: keep the Subscription as a member and reset it in OnDisable.
-  static inline Event<bool> OnGamePaused;
+  // outlives scenes: keep the ScopedConnection as a member and disconnect it in OnDisable.
+  static inline Signal<bool> OnGamePaused;
 
   Ref<GameObject> GamePlayPanel;
   Ref<GameObject> PausePanel;

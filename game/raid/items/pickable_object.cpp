@@ -30,7 +30,7 @@ void PickableObject::Highlight(bool enable) {
 }
 
 void PickableObject::RaiseOnAnyPicked(PickableObject* obj) {
-  if (!OnAnyPicked.empty()) OnAnyPicked.Invoke(obj);
+  if (!OnAnyPicked.empty()) OnAnyPicked.Emit(obj);
 }
 
 void PickableObject::PickUp(Transform* carryPoint) {

@@ -7,7 +7,7 @@
 
 #include "engine/core/component.h"
 #include "game/foundation/gameplay_enums.h"
-#include "game/raid/hud/event.h"
+#include "engine/core/signal.h"
 #include "game/raid/items/lootable_item_data.h"
 
 namespace rr {
@@ -26,7 +26,7 @@ class PickableObject final : public Behaviour {
   Ref<Transform> pickupPivot;  // its local rotation is the item's while carried
   Ref<IOwner> baseOwner;       // owner of the base the item belongs to
   // Raised whenever any item is picked up or bought.
-  static inline Event<PickableObject*> OnAnyPicked;
+  static inline Signal<PickableObject*> OnAnyPicked;
   Ref<StoreItemUI> dataItems;  // the floating label; found on the item or below when not set
   Ref<BaseSlotManager> CurrentSlot;
 

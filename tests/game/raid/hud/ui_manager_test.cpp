@@ -18,12 +18,12 @@ class PauseListener final : public Behaviour {
  public:
   std::vector<bool>* heard = nullptr;
   void OnEnable() override {
-    subscription = UiManager::OnGamePaused.Subscribe([this](bool paused) { heard->push_back(paused); });
+    subscription = UiManager::OnGamePaused.Connect([this](bool paused) { heard->push_back(paused); });
   }
-  void OnDisable() override { subscription.Reset(); }
+  void OnDisable() override { subscription.Disconnect(); }
 
  private:
-  Event<bool>::Subscription subscription;
+  ScopedConnection subscription;
 };
 
 TEST_F(HudTest, GameStateRaisesThePauseEventOnlyOnChange) {

@@ -20,7 +20,7 @@ TEST_F(PickableObjectTest, PickingUpFromASlotFreesItAndAttachesToTheCarrier) {
   HomeBaseZone* zone = MakeBase("EnemyBase", guard, 3, {item});
   PlayerCharacterController* player = MakePlayer();
   int raised = 0;
-  auto sub = PickableObject::OnAnyPicked.Subscribe([&](PickableObject* p) { raised += p == item; });
+  auto sub = PickableObject::OnAnyPicked.Connect([&](PickableObject* p) { raised += p == item; });
   world.Tick(0.02f);
   BaseSlotManager* slot = zone->placementPoints[0].get();
 

@@ -223,7 +223,7 @@ class PlayerBuyTest : public PlayerStealTest {
 TEST_F(PlayerBuyTest, ABoughtItemIsPaidForAndWalksIntoTheReservedSlot) {
   PickableObject* item = MarketItem(600);
   int raised = 0;
-  auto sub = PickableObject::OnAnyPicked.Subscribe([&](PickableObject* p) { raised += p == item; });
+  auto sub = PickableObject::OnAnyPicked.Connect([&](PickableObject* p) { raised += p == item; });
   player->OnStealButtonPressed();
   EXPECT_EQ(Coins(), kStartCoins - 600);
   EXPECT_EQ(raised, 1);
