@@ -1,17 +1,18 @@
 #pragma once
-// A widget's event (a button's onClick, a slider's onValueChanged). Listeners wired by the
-// scene builder are persistent; listeners added by game code at run time are not, and
-// RemoveAllListeners removes only those. A listener given an owner is skipped once the owner
-// is destroyed, so nothing fires into a dead object. Invoke calls the persistent listeners,
-// then the run-time ones, each in the order added; listeners added or removed during an
-// Invoke take effect from the next one.
+// A widget's event (a button's onClick, a slider's onValueChanged), a Signal with the widget
+// rules on top. Listeners wired by the scene builder are persistent; listeners added by game
+// code at run time are not, and RemoveAllListeners removes only those. A listener given an
+// owner ends once the owner is destroyed, so nothing fires into a dead object. Invoke calls the
+// persistent listeners, then the run-time ones, each in the order added; changes made during an
+// Invoke follow the Signal's rule (engine/core/signal.h).
+#include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/signal.h"
 
 namespace rr {
 
@@ -29,53 +30,39 @@ class UiEvent {
 
   // Removes one run-time or persistent listener; false when it is not there.
   bool RemoveListener(ListenerId id) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-      if ((*it)->id == id) {
-        entries_.erase(it);
-        return true;
-      }
-    return false;
+    return std::erase_if(entries_, [id](const Entry& e) { return e.id == id; }) > 0;
   }
   // Run-time listeners only; scene-wired ones stay.
-  void RemoveAllListeners() { std::erase_if(entries_, [](const auto& e) { return !e->persistent; }); }
-  void RemoveAllPersistentListeners() { std::erase_if(entries_, [](const auto& e) { return e->persistent; }); }
+  void RemoveAllListeners() { std::erase_if(entries_, [](const Entry& e) { return !e.persistent; }); }
+  void RemoveAllPersistentListeners() { std::erase_if(entries_, [](const Entry& e) { return e.persistent; }); }
 
+  // Listeners added and not removed (one whose owner is gone still counts until removed).
   int GetPersistentEventCount() const { return Count(true); }
   int GetRuntimeListenerCount() const { return Count(false); }
 
-  void Invoke(Args... args) const {
-    // A copy, so listeners may add or remove listeners while we walk.
-    std::vector<std::shared_ptr<Entry>> snapshot;
-    snapshot.reserve(entries_.size());
-    for (bool persistent : {true, false})
-      for (const auto& e : entries_)
-        if (e->persistent == persistent) snapshot.push_back(e);
-    for (const auto& e : snapshot) {
-      if (e->hasOwner && !ObjectRegistry::Resolve(e->owner)) continue;
-      e->fn(args...);
-    }
-  }
+  void Invoke(Args... args) const { signal_.Emit(args...); }
 
  private:
+  // Signal groups: scene wiring runs before run-time listeners.
+  static constexpr int kPersistentGroup = 0;
+  static constexpr int kRuntimeGroup = 1;
   struct Entry {
     ListenerId id;
     bool persistent;
-    bool hasOwner;
-    ObjectId owner;
-    Listener fn;
+    ScopedConnection connection;
   };
   ListenerId Add(bool persistent, const Object* owner, Listener fn) {
     if (!fn) return 0;
-    auto e = std::make_shared<Entry>(Entry{++nextId_, persistent, owner != nullptr, owner ? owner->id() : ObjectId{}, std::move(fn)});
-    entries_.push_back(std::move(e));
+    entries_.push_back(
+        {++nextId_, persistent, signal_.Connect(owner, std::move(fn), persistent ? kPersistentGroup : kRuntimeGroup)});
     return nextId_;
   }
   int Count(bool persistent) const {
-    int n = 0;
-    for (const auto& e : entries_) n += e->persistent == persistent;
-    return n;
+    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
+                                          [persistent](const Entry& e) { return e.persistent == persistent; }));
   }
-  std::vector<std::shared_ptr<Entry>> entries_;
+  Signal<Args...> signal_;
+  std::vector<Entry> entries_;  // after signal_, so its connections end first
   ListenerId nextId_ = 0;
 };
 
