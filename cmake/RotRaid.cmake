@@ -18,3 +18,15 @@ function(rr_tests name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "RR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# rr_game_mode(NAME): a play mode's library from every .cpp in the calling folder and its
+# concern folders, over the engine and the shared game homes (game_foundation, game_ads). A
+# mode never links another mode; the top-level build stops if one does.
+function(rr_game_mode name)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC
+    rr_core rr_math rr_platform rr_physics rr_navigation rr_animation rr_audio rr_ui rr_render
+    game_foundation game_ads)
+endfunction()
