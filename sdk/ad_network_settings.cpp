@@ -107,6 +107,43 @@ std::string ApplyPair(AdNetworkSettings& s, std::string_view key, std::string_vi
   }
   if (key == "pause_app") return flag(s.pauseApp);
   if (key == "bridge_throws") return flag(s.bridgeThrows);
+  if (key == "device_id") {
+    if (value.empty()) return "expects an id";
+    s.deviceId = std::string(value);
+    return {};
+  }
+  if (key == "consent_region") {
+    if (value == "eea") s.consentRegion = ConsentRegion::EEA;
+    else if (value == "other") s.consentRegion = ConsentRegion::Other;
+    else return "expects eea or other";
+    return {};
+  }
+  if (key == "consent_error") return flag(s.consentUpdateFails);
+  if (key == "consent_form") {
+    if (value == "ok") s.consentFormFails = false;
+    else if (value == "fail") s.consentFormFails = true;
+    else return "expects ok or fail";
+    return {};
+  }
+  if (key == "consent_answer") {
+    if (value == "consent") s.consentShowFails = false;
+    else if (value == "fail") s.consentShowFails = true;
+    else return "expects consent or fail";
+    return {};
+  }
+  if (key == "attribution") {
+    if (value == "organic") s.attribution = AttributionAnswer::Organic;
+    else if (value == "empty") s.attribution = AttributionAnswer::Empty;
+    else if (value == "null") s.attribution = AttributionAnswer::Null;
+    else return "expects organic, empty or null";
+    return {};
+  }
+  if (key == "attribution_code") {
+    auto n = ParseInteger(value);
+    if (!n || *n < -2147483648ll || *n > 2147483647ll) return "expects a whole number";
+    s.attributionCode = static_cast<int>(*n);
+    return {};
+  }
   return "unknown key";
 }
 

@@ -17,6 +17,13 @@
 //   answer=watch|close|fail|wait  what the built-in presenter does when nothing told it otherwise
 //   pause_app=0|1              a full-screen ad pauses the application while it is up
 //   bridge_throws=0|1          every SDK call throws, as when the native bridge is missing
+//   device_id=TEXT             the simulated phone's advertising id (test-device lists name it)
+//   consent_region=eea|other   where the consent library places the phone
+//   consent_error=0|1          the consent information update fails
+//   consent_form=ok|fail       the consent form fails to load
+//   consent_answer=consent|fail  what the user does with a shown consent form
+//   attribution=organic|empty|null  the attribution answer's map: two entries, none, or no map
+//   attribution_code=N         the attribution answer's code (0 is success)
 //
 // Booleans also read on/off and true/false. Latencies run on the world's unscaled time.
 // Whether the internet is reachable is the platform's (Application, --offline): loads made
@@ -42,6 +49,8 @@ struct AdFormatSettings {
 
 enum class RewardOrder { BeforeHidden, AfterHidden };
 enum class PresenterAnswer { Watch, Close, Fail, Wait };
+enum class ConsentRegion { Other, EEA };
+enum class AttributionAnswer { Organic, Empty, Null };
 
 struct AdNetworkSettings {
   std::uint32_t seed = 1;
@@ -54,6 +63,13 @@ struct AdNetworkSettings {
   PresenterAnswer defaultAnswer = PresenterAnswer::Watch;
   bool pauseApp = true;
   bool bridgeThrows = false;
+  std::string deviceId = "sim-device-0001";
+  ConsentRegion consentRegion = ConsentRegion::Other;
+  bool consentUpdateFails = false;
+  bool consentFormFails = false;
+  bool consentShowFails = false;
+  AttributionAnswer attribution = AttributionAnswer::Organic;
+  int attributionCode = 0;
 
   AdFormatSettings& format(AdFormat f) { return formats[static_cast<std::size_t>(f)]; }
   const AdFormatSettings& format(AdFormat f) const { return formats[static_cast<std::size_t>(f)]; }

@@ -113,11 +113,16 @@ void SimulatedAdNetwork::Post(float delaySeconds, std::function<void()> fn) {
 // --- loading ---------------------------------------------------------------------------------
 
 void SimulatedAdNetwork::Load(AdFormat format, std::string_view adUnitId,
-                              std::function<void(const AdLoadResult&)> done) {
+                              std::function<void(const AdLoadResult&)> done, bool testRequest) {
   Record(AdEventKind::LoadRequested, format, adUnitId);
   std::string unit(adUnitId);
-  Post(settings_.format(format).loadLatency,
-       [this, format, unit = std::move(unit), done = std::move(done)]() mutable { Deliver(format, unit, done); });
+  Post(settings_.format(format).loadLatency, [this, format, unit = std::move(unit), testRequest,
+                                              done = std::move(done)]() mutable { Deliver(format, unit, testRequest, done); });
+}
+
+void SimulatedAdNetwork::Discard(AdFormat format, std::string_view adUnitId, std::string_view creativeId) {
+  auto it = cache_.find(CacheKey(format, adUnitId));
+  if (it != cache_.end() && it->second.creativeId == creativeId) cache_.erase(it);
 }
 
 int SimulatedAdNetwork::PickLoadError(const AdFormatSettings& f) {
@@ -137,7 +142,7 @@ int SimulatedAdNetwork::PickLoadError(const AdFormatSettings& f) {
   return AdErrorCode::NoFill;
 }
 
-void SimulatedAdNetwork::Deliver(AdFormat format, const std::string& unit,
+void SimulatedAdNetwork::Deliver(AdFormat format, const std::string& unit, bool testRequest,
                                  std::function<void(const AdLoadResult&)>& done) {
   AdLoadResult result;
   result.ad.format = format;
@@ -151,14 +156,14 @@ void SimulatedAdNetwork::Deliver(AdFormat format, const std::string& unit,
     result.errorCode = AdErrorCode::AllNetworksFailed;
   } else if (!isReachable()) {
     result.errorCode = AdErrorCode::Offline;
-  } else if (settings_.testDevice || NextUniform() < f.fillRate) {
+  } else if (settings_.testDevice || testRequest || NextUniform() < f.fillRate) {
     result.filled = true;
   } else {
     result.errorCode = PickLoadError(f);
   }
   if (result.filled) {
     result.ad.creativeId = "sim-" + std::string(SettingsName(format)) + "-" + std::to_string(++creativeCounter_);
-    result.ad.networkName = settings_.testDevice ? "Test" : "Simulated";
+    result.ad.networkName = settings_.testDevice || testRequest ? "Test" : "Simulated";
     result.ad.revenue = kImpressionRevenue;
     cache_[CacheKey(format, unit)] = result.ad;
     Record(AdEventKind::Loaded, format, unit);

@@ -76,9 +76,13 @@ class SimulatedAdNetwork : public WorldSystem {
   ScriptedAdPresenter& scriptedPresenter() { return *scripted_; }
 
   // Exactly one result follows each request, after the format's latency. A filled load
-  // leaves one ad cached for the unit (a later fill replaces it).
-  void Load(AdFormat format, std::string_view adUnitId, std::function<void(const AdLoadResult&)> done);
+  // leaves one ad cached for the unit (a later fill replaces it). A test request (from a
+  // registered test device) fills whenever the network is reachable, as test_device=1 does.
+  void Load(AdFormat format, std::string_view adUnitId, std::function<void(const AdLoadResult&)> done,
+            bool testRequest = false);
   bool IsReady(AdFormat format, std::string_view adUnitId) const;
+  // Drops the unit's cached ad if it is that creative (an ad destroyed before it was shown).
+  void Discard(AdFormat format, std::string_view adUnitId, std::string_view creativeId);
 
   // What a full-screen show reports. Displayed and RevenuePaid come together once the ad is
   // up; then Clicked any number of times; then Hidden, with Rewarded (a watched rewarded ad)
@@ -121,7 +125,8 @@ class SimulatedAdNetwork : public WorldSystem {
   };
   double Now() const;
   void Record(AdEventKind kind, AdFormat format, std::string_view adUnitId, int code = 0);
-  void Deliver(AdFormat format, const std::string& adUnitId, std::function<void(const AdLoadResult&)>& done);
+  void Deliver(AdFormat format, const std::string& adUnitId, bool testRequest,
+               std::function<void(const AdLoadResult&)>& done);
   int PickLoadError(const AdFormatSettings& f);
   void Present();
   void PollPresenter(float dt);

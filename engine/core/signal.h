@@ -17,7 +17,10 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <tuple>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/core/object.h"
 
@@ -103,6 +106,19 @@ class Signal {
       }
       e.slot(args...);
     }
+  }
+
+  // The slots connected now (with a live owner), copied, with copies of args, as one call to
+  // make later, possibly on another thread (an SDK that calls back off the main thread). The
+  // call touches nothing of the signal, so slots may connect and disconnect meanwhile; slots
+  // disconnected meanwhile still run.
+  std::function<void()> Bind(Args... args) const {
+    std::vector<Slot> slots;
+    for (const Entry& e : state_->entries)
+      if (State::Live(e)) slots.push_back(e.slot);
+    return [slots = std::move(slots), values = std::make_tuple(std::decay_t<Args>(args)...)] {
+      for (const Slot& slot : slots) std::apply(slot, values);
+    };
   }
 
   // Slots still connected (with a live owner).

@@ -43,6 +43,13 @@ TEST(AdNetworkSettingsTest, AppliesEveryKindOfPair) {
          return s.testDevice && s.defaultAnswer == PresenterAnswer::Wait && !s.pauseApp && s.bridgeThrows &&
                 s.initLatency == 3;
        }},
+      {"device_id=phone-7,consent_region=eea,consent_error=1,consent_form=fail,consent_answer=fail",
+       [](const AdNetworkSettings& s) {
+         return s.deviceId == "phone-7" && s.consentRegion == ConsentRegion::EEA && s.consentUpdateFails &&
+                s.consentFormFails && s.consentShowFails;
+       }},
+      {"attribution=null,attribution_code=-3",
+       [](const AdNetworkSettings& s) { return s.attribution == AttributionAnswer::Null && s.attributionCode == -3; }},
   };
   for (const auto& c : cases) {
     AdNetworkSettings s;
@@ -55,7 +62,9 @@ TEST(AdNetworkSettingsTest, AppliesEveryKindOfPair) {
 TEST(AdNetworkSettingsTest, BadPairChangesNothingAndNamesThePair) {
   const char* bad[] = {"fill=1.5",        "fill=abc",       "latency=-1",      "latency=nan", "bogus=1",
                        "inter",           "video.fill=1",   "inter.seed=1",    "seed=-1",     "seed=99999999999",
-                       "reward_reports=9", "reward_order=x", "answer=maybe",    "test_device=2", "timeout=-0.5"};
+                       "reward_reports=9", "reward_order=x", "answer=maybe",    "test_device=2", "timeout=-0.5",
+                       "device_id=",      "consent_region=us", "consent_form=maybe", "attribution=paid",
+                       "attribution_code=1.5"};
   for (const char* pair : bad) {
     AdNetworkSettings s;
     std::string error;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -126,6 +127,21 @@ TEST(SignalTest, ASlotMayDestroyTheSignal) {
   signal->Emit();
   EXPECT_EQ(calls, std::vector<std::string>{"a"});
   EXPECT_FALSE(a.connected());
+}
+
+TEST(SignalTest, ABoundCallRunsTheSlotsConnectedWhenItWasBound) {
+  auto signal = std::make_unique<Signal<const std::string&>>();
+  std::vector<std::string> heard;
+  ScopedConnection kept = signal->Connect([&](const std::string& s) { heard.push_back("kept " + s); });
+  ScopedConnection dropped = signal->Connect([&](const std::string& s) { heard.push_back("dropped " + s); });
+  std::string text = "a";
+  std::function<void()> call = signal->Bind(text);
+  text = "changed";
+  dropped.Disconnect();
+  ScopedConnection late = signal->Connect([&](const std::string& s) { heard.push_back("late " + s); });
+  signal.reset();  // the call needs nothing of the signal
+  call();
+  EXPECT_EQ(heard, (std::vector<std::string>{"kept a", "dropped a"}));
 }
 
 }  // namespace
