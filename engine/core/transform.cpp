@@ -190,9 +190,15 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
   if (!parent_) return;
   auto& v = parent_->children_;
-  std::erase(v, this);
-  index = std::clamp(index, 0, static_cast<int>(v.size()));
-  v.insert(v.begin() + index, this);
+  const auto at = std::find(v.begin(), v.end(), this);
+  const auto to = v.begin() + std::clamp(index, 0, static_cast<int>(v.size()) - 1);
+  if (at == to) return;
+  // Moves in place: no reallocation, and the others keep their order.
+  if (at < to)
+    std::rotate(at, at + 1, to + 1);
+  else
+    std::rotate(to, at, at + 1);
+  if (GameObject* g = gameObject()) g->world().MarkHierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {

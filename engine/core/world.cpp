@@ -49,6 +49,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     g->transform_->parent_ = parent;
     parent->children_.push_back(g->transform_);
     g->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
+    MarkHierarchyChanged();
   }
   return g;
 }
@@ -85,6 +86,7 @@ void World::Activate(Component* c) {
   }
   if (c->enabled_ && !c->enabledCalled_) {
     c->enabledCalled_ = true;
+    MarkHierarchyChanged();
     RefreshRunnable(c);
     if (c->callbacks_ & kOnEnable) c->OnEnable();
     if (!c->started_ && !c->inStartQueue_) {
@@ -97,6 +99,7 @@ void World::Activate(Component* c) {
 void World::Deactivate(Component* c) {
   if (!c->enabledCalled_) return;
   c->enabledCalled_ = false;
+  MarkHierarchyChanged();
   RefreshRunnable(c);
   if (c->callbacks_ & kOnDisable) c->OnDisable();
 }
@@ -113,6 +116,7 @@ void World::EndBuild() {
 void World::SetComponentEnabled(Component* c, bool value) {
   if (c == c->owner_->transform_ || c->enabled_ == value) return;
   c->enabled_ = value;
+  MarkHierarchyChanged();
   if (value) {
     if (c->owner_->activeInHierarchy_) Activate(c);
   } else {
@@ -128,6 +132,7 @@ void World::SetObjectActive(GameObject* g, bool value) {
 }
 
 void World::OnParentChanged(GameObject* g) {
+  MarkHierarchyChanged();
   Transform* parent = g->transform_->parent_;
   RefreshHierarchy(g, parent ? parent->gameObject()->activeInHierarchy_ : true);
 }
@@ -136,6 +141,7 @@ void World::RefreshHierarchy(GameObject* g, bool parentActive) {
   const bool active = parentActive && g->activeSelf_ && !g->destroyPending_;
   if (active == g->activeInHierarchy_) return;
   g->activeInHierarchy_ = active;
+  MarkHierarchyChanged();
   if (!active) coroutines_.StopAllOn(*g);
   // Callbacks may change the hierarchy: walk by index and copy the child list.
   for (std::size_t i = 0; i < g->components_.size(); ++i) {
@@ -252,6 +258,7 @@ void World::DestroyNow(GameObject* g) {
       DropFromLists(c.get());
     }
   needsCompaction_ = true;
+  MarkHierarchyChanged();
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
 }
 
@@ -264,6 +271,7 @@ void World::DestroyNow(Component* c) {
   invokes_.Cancel(c->id());
   DropFromLists(c);
   needsCompaction_ = true;
+  MarkHierarchyChanged();
   auto& comps = c->owner_->components_;
   std::erase_if(comps, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
 }

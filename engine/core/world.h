@@ -89,6 +89,11 @@ class World {
   void SetComponentEnabled(Component* c, bool value);
   void SetObjectActive(GameObject* g, bool value);
   void OnParentChanged(GameObject* g);
+  // Moves on with every change to which objects are active, which components are enabled, or
+  // the parents and order of children, so lists derived from them (a canvas's draw order) are
+  // rebuilt only when it changes. Never 0.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void MarkHierarchyChanged() { ++hierarchyVersion_; }
 
  private:
   struct SystemSlot {
@@ -137,6 +142,7 @@ class World {
   InvokeScheduler invokes_;
   std::unique_ptr<SceneLoader> scenes_;
   std::uint64_t nextCreationOrder_ = 1;
+  std::uint64_t hierarchyVersion_ = 1;
   int buildDepth_ = 0;
   bool needsCompaction_ = false;
   bool tearingDown_ = false;

@@ -90,43 +90,58 @@ int MaskOf(int group) {
 // The components told about a collider's events: those defining the callback on its own object,
 // then on its body's object when that is an ancestor (active objects only). They are handles,
 // resolved again before each call, because a callback may destroy or deactivate anything.
-std::vector<Ref<Component>> Receivers(Collider& c, Callback bit) {
-  std::vector<Ref<Component>> out;
-  GameObject* own = c.gameObject();
-  Rigidbody* rb = c.attachedRigidbody();
-  GameObject* body = rb && rb->gameObject() != own ? rb->gameObject() : nullptr;
-  for (GameObject* g : {own, body}) {
-    if (!g || !g->activeInHierarchy()) continue;
-    for (const auto& component : g->components())
-      if (component->HasCallback(bit)) out.emplace_back(component.get());
+// Kept on the stack (callbacks may send events of their own, so no list can be shared); an
+// object with more receivers than fit spills the rest to the heap.
+class Receivers {
+ public:
+  Receivers(Collider& c, Callback bit) {
+    GameObject* own = c.gameObject();
+    Rigidbody* rb = c.attachedRigidbody();
+    GameObject* body = rb && rb->gameObject() != own ? rb->gameObject() : nullptr;
+    for (GameObject* g : {own, body}) {
+      if (!g || !g->activeInHierarchy()) continue;
+      for (const auto& component : g->components())
+        if (component->HasCallback(bit)) Add(component.get());
+    }
   }
-  return out;
-}
+  template <class F>
+  void ForEach(F&& call) const {
+    for (int i = 0; i < count_ && i < kInline; ++i) call(inline_[i]);
+    for (const Ref<Component>& r : spilled_) call(r);
+  }
 
-enum class TriggerEvent { Enter, Stay, Exit };
+ private:
+  static constexpr int kInline = 16;
+  void Add(Component* c) {
+    if (count_ < kInline)
+      inline_[count_] = c;
+    else
+      spilled_.emplace_back(c);
+    ++count_;
+  }
+  Ref<Component> inline_[kInline];
+  std::vector<Ref<Component>> spilled_;
+  int count_ = 0;
+};
+
 
 void SendTrigger(TriggerEvent e, const Ref<Collider>& self, const Ref<Collider>& other) {
   if (!self || !other) return;
   const Callback bit = e == TriggerEvent::Enter  ? kOnTriggerEnter
                        : e == TriggerEvent::Stay ? kOnTriggerStay
                                                  : kOnTriggerExit;
-  for (const Ref<Component>& r : Receivers(*self, bit)) {
+  Receivers(*self, bit).ForEach([&](const Ref<Component>& r) {
     Component* c = r.get();
     Collider* o = other.get();
-    if (!c || !o) continue;
+    if (!c || !o) return;
     if (e == TriggerEvent::Enter)
       c->OnTriggerEnter(*o);
     else if (e == TriggerEvent::Stay)
       c->OnTriggerStay(*o);
     else
       c->OnTriggerExit(*o);
-  }
+  });
 }
-
-struct TriggerDelivery {
-  TriggerEvent event;
-  Ref<Collider> a, b;
-};
 
 void Deliver(const std::vector<TriggerDelivery>& events) {
   for (const TriggerDelivery& d : events) {
@@ -653,8 +668,9 @@ void PhysicsWorld::Impl::UpdateContacts() {
           cp.normal = -cp.normal;
           std::swap(cp.thisCollider, cp.otherCollider);
         }
-      for (const Ref<Component>& r : Receivers(*self, kOnCollisionEnter))
+      Receivers(*self, kOnCollisionEnter).ForEach([&](const Ref<Component>& r) {
         if (Component* c = r.get(); c && e.a && e.b) c->OnCollisionEnter(collision);
+      });
     }
   }
 }
@@ -720,7 +736,9 @@ void PhysicsWorld::Impl::UpdateTriggers() {
     }
   }
 
+  // The step's events go out from a list kept between steps.
   std::vector<TriggerDelivery> events;
+  events.swap(triggerEvents);
   for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
     PairState& s = it->second;
     if (s.stamp != stamp) {
@@ -733,6 +751,8 @@ void PhysicsWorld::Impl::UpdateTriggers() {
     ++it;
   }
   Deliver(events);
+  events.clear();
+  triggerEvents.swap(events);
 }
 
 void PhysicsWorld::Impl::EndPairsOf(Collider& c, bool sendExits) {

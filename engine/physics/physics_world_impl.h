@@ -92,6 +92,12 @@ struct IdPairHash {
   }
 };
 
+enum class TriggerEvent { Enter, Stay, Exit };
+struct TriggerDelivery {
+  TriggerEvent event;
+  Ref<Collider> a, b;
+};
+
 class Dispatcher;
 
 }  // namespace physics_detail
@@ -118,6 +124,7 @@ struct PhysicsWorld::Impl {
 
   std::map<physics_detail::PairKey, physics_detail::PairState> triggerPairs;
   std::map<physics_detail::PairKey, physics_detail::PairState> contactPairs;
+  std::vector<physics_detail::TriggerDelivery> triggerEvents;  // the trigger pass's, reused
   std::uint32_t stamp = 0;
   std::unordered_set<std::pair<std::uint64_t, std::uint64_t>, physics_detail::IdPairHash> ignoredPairs;
   std::array<std::uint32_t, 32> layerCollides;

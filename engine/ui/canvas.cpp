@@ -82,31 +82,27 @@ void Canvas::DriveRoot() const {
   if (t->localScale() != Vector3(s)) t->SetLocalScale(Vector3(s));
 }
 
-std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
-  std::vector<Graphic*> out;
-  CollectGraphics(*gameObject(), out, true);
-  return out;
+const std::vector<Graphic*>& Canvas::GraphicsInDrawOrder() const {
+  const std::uint64_t version = gameObject()->world().hierarchyVersion();
+  if (drawOrderVersion_ != version) {
+    drawOrder_.clear();
+    CollectGraphics(*gameObject(), drawOrder_, true);
+    drawOrderVersion_ = version;
+  }
+  return drawOrder_;
 }
 
-std::vector<Canvas*> Canvas::SortedCanvases() {
-  std::vector<Canvas*> out;
+const std::vector<Canvas*>& Canvas::SortedCanvases() {
+  static const std::vector<Canvas*> none;
   World* w = World::CurrentOrNull();
   EventSystem* es = w ? w->FindSystem<EventSystem>() : nullptr;
-  if (!es) return out;
-  for (Canvas* c : es->canvases())
-    if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    bool ao = a->renderMode == RenderMode::ScreenSpaceOverlay, bo = b->renderMode == RenderMode::ScreenSpaceOverlay;
-    if (ao != bo) return bo;  // world-space canvases under overlays
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return a->creationOrder() < b->creationOrder();
-  });
-  return out;
+  return es ? es->SortedCanvases() : none;
 }
 
 void Canvas::ForceUpdateCanvases() {
-  for (Canvas* c : SortedCanvases())
-    if (RectTransform* rt = c->rectTransform()) rt->ForceUpdateRectTransforms();
+  const std::vector<Canvas*>& canvases = SortedCanvases();
+  for (std::size_t i = 0; i < canvases.size(); ++i)
+    if (RectTransform* rt = canvases[i]->rectTransform()) rt->ForceUpdateRectTransforms();
 }
 
 void Canvas::Describe(Inspector& in) const {

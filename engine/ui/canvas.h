@@ -7,6 +7,7 @@
 // Order, bottom to top: world-space canvases, then overlays; within each, ascending
 // sortingOrder, then creation order; within a canvas, hierarchy order (a parent under its
 // children, later siblings over earlier ones). Pointer hits test topmost first.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -42,10 +43,13 @@ class Canvas final : public Behaviour {
   Camera* eventCamera() const;
   RectTransform* rectTransform() const;
 
-  // The widgets of this canvas that draw (active and enabled), bottom first.
-  std::vector<Graphic*> GraphicsInDrawOrder() const;
-  // Every active, enabled root canvas of the current world, bottom first.
-  static std::vector<Canvas*> SortedCanvases();
+  // The widgets of this canvas that draw (active and enabled), bottom first. Collected again
+  // only after the world's hierarchy changed; valid until then (walk it by index when the loop
+  // may change the hierarchy).
+  const std::vector<Graphic*>& GraphicsInDrawOrder() const;
+  // Every active, enabled root canvas of the current world, bottom first. Sorted again only
+  // when the hierarchy, or a canvas's renderMode or sortingOrder, changed; the same validity.
+  static const std::vector<Canvas*>& SortedCanvases();
   // Lays out every canvas for the current screen size (the event system does this each frame).
   static void ForceUpdateCanvases();
 
@@ -57,6 +61,8 @@ class Canvas final : public Behaviour {
  private:
   friend class RectTransform;
   void DriveRoot() const;  // overlay root: screen-sized, centred, scaled
+  mutable std::vector<Graphic*> drawOrder_;
+  mutable std::uint64_t drawOrderVersion_ = 0;  // the world's hierarchyVersion it was collected at
 };
 
 }  // namespace rr

@@ -62,9 +62,37 @@ EventSystem& EventSystem::current() { return World::Current().System<EventSystem
 
 void EventSystem::Register(Canvas* c) {
   if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+  sortedVersion_ = 0;
 }
 
-void EventSystem::Unregister(Canvas* c) { std::erase(canvases_, c); }
+void EventSystem::Unregister(Canvas* c) {
+  std::erase(canvases_, c);
+  sortedVersion_ = 0;
+}
+
+const std::vector<Canvas*>& EventSystem::SortedCanvases() {
+  auto keyOf = [](const Canvas* c) { return SortKey{c->renderMode == RenderMode::ScreenSpaceOverlay, c->sortingOrder}; };
+  bool valid = sortedVersion_ == world_.hierarchyVersion();
+  for (std::size_t i = 0; valid && i < sorted_.size(); ++i) valid = keyOf(sorted_[i]) == sortedKeys_[i];
+  if (valid) return sorted_;
+  sorted_.clear();
+  for (Canvas* c : canvases_)
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) sorted_.push_back(c);
+  // World-space canvases under overlays, then by sortingOrder, then creation order. An
+  // insertion sort: a handful of canvases, in place, and stable.
+  auto below = [&keyOf](const Canvas* a, const Canvas* b) {
+    const SortKey ka = keyOf(a), kb = keyOf(b);
+    if (ka.overlay != kb.overlay) return kb.overlay;
+    if (ka.sortingOrder != kb.sortingOrder) return ka.sortingOrder < kb.sortingOrder;
+    return a->creationOrder() < b->creationOrder();
+  };
+  for (std::size_t i = 1; i < sorted_.size(); ++i)
+    for (std::size_t j = i; j > 0 && below(sorted_[j], sorted_[j - 1]); --j) std::swap(sorted_[j], sorted_[j - 1]);
+  sortedKeys_.clear();
+  for (const Canvas* c : sorted_) sortedKeys_.push_back(keyOf(c));
+  sortedVersion_ = world_.hierarchyVersion();
+  return sorted_;
+}
 
 // --- hit testing -----------------------------------------------------------------------------
 
@@ -73,11 +101,12 @@ namespace {
 // true; returns whether it did.
 template <class Visit>
 bool VisitHits(const Vector2& screenPoint, Visit visit) {
-  std::vector<Canvas*> sorted = Canvas::SortedCanvases();
+  // Nothing below changes the hierarchy, so the cached lists can be walked as they are.
+  const std::vector<Canvas*>& sorted = Canvas::SortedCanvases();
   for (auto c = sorted.rbegin(); c != sorted.rend(); ++c) {
     if (!(*c)->receivesPointerHits) continue;
     const Camera* cam = (*c)->eventCamera();
-    std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder();
+    const std::vector<Graphic*>& graphics = (*c)->GraphicsInDrawOrder();
     for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
       if ((*g)->RaycastOn(**c, cam, screenPoint) && visit(*g)) return true;
   }

@@ -56,6 +56,8 @@ class EventSystem final : public WorldSystem {
   void Register(Canvas* c);
   void Unregister(Canvas* c);
   const std::vector<Canvas*>& canvases() const { return canvases_; }
+  // What Canvas::SortedCanvases answers for this world.
+  const std::vector<Canvas*>& SortedCanvases();
 
  private:
   struct Pointer {
@@ -68,6 +70,17 @@ class EventSystem final : public WorldSystem {
   void Release(Pointer& p, Vector2 position, bool canceled);
   void ProcessMouse();
   void ProcessTouches();
+
+  // The sorted root canvases, with the keys they were sorted by, and the world's hierarchy
+  // version then (0: sort again).
+  struct SortKey {
+    bool overlay;
+    int sortingOrder;
+    bool operator==(const SortKey&) const = default;
+  };
+  std::vector<Canvas*> sorted_;
+  std::vector<SortKey> sortedKeys_;
+  std::uint64_t sortedVersion_ = 0;
 
   World& world_;
   std::vector<Canvas*> canvases_;

@@ -170,5 +170,25 @@ TEST_F(TriggerTest, ACallbackMayDisableTheColliderItIsToldAbout) {
   EXPECT_EQ(events, (std::vector<std::string>{"Zone.Enter(Player)", "closing", "Zone.Exit(Player)", "exit"}));
 }
 
+// Every receiver on the object hears the event, in component order, however many there are.
+class NumberedLog : public Behaviour {
+ public:
+  int number = 0;
+  void OnTriggerEnter(Collider&) override { events.push_back(std::to_string(number)); }
+};
+
+TEST_F(TriggerTest, EveryReceiverOnAnObjectIsCalledInOrder) {
+  auto* zone = Box("Zone", {0, 1, 0}, {2, 2, 2});
+  zone->SetIsTrigger(true);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 40; ++i) {
+    zone->gameObject()->AddComponent<NumberedLog>()->number = i;
+    expected.push_back(std::to_string(i));
+  }
+  Character({0, 0, 0});
+  Steps(1);
+  EXPECT_EQ(events, expected);
+}
+
 }  // namespace
 }  // namespace rr::test

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/core/transform.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
@@ -69,8 +72,21 @@ TEST_F(CanvasTest, DrawOrderPutsChildrenOverParentsAndSkipsHiddenWidgets) {
   hidden->gameObject()->SetActive(false);
   off->SetEnabled(false);
   EXPECT_EQ(canvas->GraphicsInDrawOrder(), (std::vector<Graphic*>{panel, a, b}));
+  // The list is kept between calls; every change to what it shows is seen at the next one.
   b->transform()->SetAsFirstSibling();
   EXPECT_EQ(canvas->GraphicsInDrawOrder(), (std::vector<Graphic*>{panel, b, a}));
+  hidden->gameObject()->SetActive(true);
+  off->SetEnabled(true);
+  EXPECT_EQ(canvas->GraphicsInDrawOrder(), (std::vector<Graphic*>{panel, b, a, hidden, off}));
+  Image* added = Widget(panel, "Added", {0, 0, 10, 10});
+  a->transform()->SetParent(off->transform());
+  EXPECT_EQ(canvas->GraphicsInDrawOrder(), (std::vector<Graphic*>{panel, b, hidden, added, off, a}));
+  off->transform()->SetSiblingIndex(0);
+  panel->gameObject()->SetActive(false);
+  EXPECT_EQ(canvas->GraphicsInDrawOrder(), (std::vector<Graphic*>{off, a}));
+  World::Current().Destroy(off->gameObject());
+  World::Current().Tick(0.02f);
+  EXPECT_TRUE(canvas->GraphicsInDrawOrder().empty());
 }
 
 TEST_F(CanvasTest, CanvasesSortWorldSpaceFirstThenBySortingOrderThenCreation) {
@@ -82,6 +98,30 @@ TEST_F(CanvasTest, CanvasesSortWorldSpaceFirstThenBySortingOrderThenCreation) {
   Canvas* off = MakeCanvas("Off", 9);
   off->SetEnabled(false);
   EXPECT_EQ(Canvas::SortedCanvases(), (std::vector<Canvas*>{label, hud, late, popup}));
+  // Kept between calls, sorted again after any change to the set or to a canvas's order.
+  auto names = [] {
+    std::string out;
+    for (const Canvas* c : Canvas::SortedCanvases()) out += (out.empty() ? "" : " ") + c->gameObject()->name;
+    return out;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* order;
+  };
+  const Step steps[] = {
+      {"sortingOrder raised", [&] { hud->sortingOrder = 7; }, "Label Late Popup Hud"},
+      {"switched to world space", [&] { popup->renderMode = RenderMode::WorldSpace; }, "Popup Label Late Hud"},
+      {"a canvas enabled", [&] { off->SetEnabled(true); }, "Popup Label Late Hud Off"},
+      {"a canvas added", [&] { MakeCanvas("Added", -1); }, "Popup Label Added Late Hud Off"},
+      {"a canvas nested under another", [&] { late->transform()->SetParent(hud->transform()); },
+       "Popup Label Added Hud Off"},
+      {"a canvas's object hidden", [&] { label->gameObject()->SetActive(false); }, "Popup Added Hud Off"},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    EXPECT_EQ(names(), s.order) << s.what;
+  }
 }
 
 }  // namespace
