@@ -7,7 +7,7 @@
 #include "runtime/headless_runner.h"
 #include "runtime/widget_actions.h"
 #include "scenes/scene_registry.h"
-#include "scenes/test_scenes.h"
+#include "scenes/test/test_scenes.h"
 
 int main(int argc, char** argv) {
   std::string error;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "scenes/collect_rots_scene.h"
-#include "scenes/main_menu_placeholder_scene.h"
-#include "scenes/test_scenes.h"
+#include "scenes/frontend/main_menu_placeholder_scene.h"
+#include "scenes/raid/collect_rots_scene.h"
+#include "scenes/test/test_scenes.h"
 
 namespace rr {
 

@@ -19,7 +19,7 @@
 #include "engine/platform/screen.h"
 #include "game/foundation/input_system_simulator.h"
 #include "runtime/offscreen_view.h"
-#include "scenes/collect_rots_scene.h"
+#include "scenes/raid/collect_rots_scene.h"
 #include "scenes/scene_registry.h"
 
 namespace rr {

@@ -5,7 +5,7 @@
 #include "engine/core/debug.h"
 #include "runtime/frame_stats.h"
 #include "scenes/scene_registry.h"
-#include "scenes/test_scenes.h"
+#include "scenes/test/test_scenes.h"
 #include "tests/runtime/json_value.h"
 #include "tests/runtime/temp_dir.h"
 

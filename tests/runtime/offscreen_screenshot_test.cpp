@@ -7,7 +7,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
-#include "scenes/test_scenes.h"
+#include "scenes/test/test_scenes.h"
 #include "tests/runtime/temp_dir.h"
 
 namespace rr {

@@ -7,7 +7,7 @@
 #include "game/foundation/pref_manager.h"
 #include "game/raid/bases/home_base_zone.h"
 #include "game/foundation/mode_hud.h"
-#include "game/raid/hud/button_key_shortcut.h"
+#include "game/foundation/button_key_shortcut.h"
 #include "tests/game/raid/hud/hud_fixture.h"
 
 namespace rr {

@@ -1,0 +1,105 @@
+#include "scenes/common/scene_widgets.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/layer_mask.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+namespace rr::widgets {
+
+Canvas* ScreenCanvas(const std::string& name, int sortingOrder) {
+  RectTransform* rt = RectTransform::Create(name);
+  auto* canvas = rt->gameObject()->AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+  canvas->scaleMode = ScaleMode::ScaleWithScreenSize;
+  canvas->sortingOrder = sortingOrder;
+  rt->gameObject()->layer = LayerMask::NameToLayer("UI");
+  return canvas;
+}
+
+RectTransform* Widget(const std::string& name, Transform* parent, const WidgetPlace& place) {
+  RectTransform* rt = RectTransform::Create(name, parent);
+  rt->SetAnchors(place.anchor, place.anchor);
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetSizeDelta(place.size);
+  rt->SetAnchoredPosition(place.position);
+  rt->gameObject()->layer = LayerMask::NameToLayer("UI");
+  return rt;
+}
+
+RectTransform* FullScreen(const std::string& name, Transform* parent) {
+  RectTransform* rt = RectTransform::Create(name, parent);
+  rt->Stretch();
+  rt->gameObject()->layer = LayerMask::NameToLayer("UI");
+  return rt;
+}
+
+Image* Panel(const std::string& name, Transform* parent, const WidgetPlace& place, Color color) {
+  auto* image = Widget(name, parent, place)->gameObject()->AddComponent<Image>();
+  image->color = color;
+  return image;
+}
+
+Text* Label(const std::string& name, Transform* parent, const WidgetPlace& place, const std::string& text,
+            int fontSize, Color color, TextAnchor alignment) {
+  auto* label = Widget(name, parent, place)->gameObject()->AddComponent<Text>();
+  label->text = text;
+  label->fontSize = fontSize;
+  label->color = color;
+  label->alignment = alignment;
+  label->raycastTarget = false;
+  return label;
+}
+
+Button* MakeButton(const std::string& name, Transform* parent, const WidgetPlace& place, const std::string& label,
+                   Color color, int fontSize) {
+  RectTransform* rt = Widget(name, parent, place);
+  auto* image = rt->gameObject()->AddComponent<Image>();
+  image->color = color;
+  auto* button = rt->gameObject()->AddComponent<Button>();
+  button->targetGraphic = image;
+  RectTransform* text = FullScreen("Label", rt->transform());
+  auto* t = text->gameObject()->AddComponent<Text>();
+  t->text = label;
+  t->fontSize = fontSize;
+  t->color = Color::white();
+  t->fontStyle = FontStyle::Bold;
+  t->raycastTarget = false;
+  return button;
+}
+
+Text* LabelOf(Button* button) {
+  if (!button) return nullptr;
+  Transform* label = button->transform()->Find("Label");
+  return label ? label->gameObject()->GetComponent<Text>() : nullptr;
+}
+
+Canvas* WorldCanvas(const std::string& name, Transform* parent, const Vector3& localPosition, Vector2 size, float scale) {
+  GameObject* g = GameObject::Create(name, parent);
+  g->layer = LayerMask::NameToLayer("UI");
+  g->transform()->SetLocalPosition(localPosition);
+  g->transform()->SetLocalScale(Vector3(scale));
+  auto* canvas = g->AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::WorldSpace;
+  canvas->receivesPointerHits = false;
+  g->AddComponent<RectTransform>()->SetSizeDelta(size);
+  return canvas;
+}
+
+Text* WorldText(const std::string& name, Transform* parent, Vector2 position, Vector2 size, int fontSize,
+                const std::string& text) {
+  RectTransform* r = RectTransform::Create(name, parent);
+  r->SetSizeDelta(size);
+  r->SetAnchoredPosition(position);
+  auto* t = r->gameObject()->AddComponent<Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->fontStyle = FontStyle::Bold;
+  t->raycastTarget = false;
+  t->color = Color::white();
+  return t;
+}
+
+}  // namespace rr::widgets

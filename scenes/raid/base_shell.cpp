@@ -1,0 +1,50 @@
+#include "scenes/raid/base_shell.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/layer_mask.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace rr {
+
+namespace {
+
+void Wall(const char* name, Transform* zone, const Vector3& worldCenter, const Vector3& size, Color color) {
+  GameObject* g = GameObject::Create(name, zone);
+  g->layer = LayerMask::NameToLayer("Default");
+  g->transform()->SetPosition(worldCenter);
+  g->transform()->SetLocalScale(size);
+  auto* look = g->AddComponent<MeshRenderer>();
+  look->primitive = PrimitiveType::Box;
+  look->color = color;
+  g->AddComponent<BoxCollider>();
+}
+
+}  // namespace
+
+Transform* BuildBaseShell(Transform* zone, const BaseShell& shell) {
+  const Vector3& center = shell.center;
+  const Vector3& size = shell.size;
+  GameObject* floor = GameObject::Create("Floor", zone);
+  floor->transform()->SetLocalPosition({0, 0.01f, 0});
+  floor->transform()->SetLocalScale({size.x, 0.02f, size.z});
+  auto* floorLook = floor->AddComponent<MeshRenderer>();
+  floorLook->primitive = PrimitiveType::Box;
+  floorLook->color = shell.floorColor;
+
+  const float t = 0.4f, hx = size.x * 0.5f, hz = size.z * 0.5f, y = center.y + shell.wallHeight * 0.5f;
+  const float front = shell.opensNorth ? hz : -hz;
+  const float side = (size.x - shell.openingWidth) * 0.5f;
+  const Color c = shell.wallColor;
+  Wall("BackWall", zone, {center.x, y, center.z - front}, {size.x, shell.wallHeight, t}, c);
+  Wall("LeftWall", zone, {center.x - hx, y, center.z}, {t, shell.wallHeight, size.z}, c);
+  Wall("RightWall", zone, {center.x + hx, y, center.z}, {t, shell.wallHeight, size.z}, c);
+  Wall("FrontWallLeft", zone, {center.x - hx + side * 0.5f, y, center.z + front}, {side, shell.wallHeight, t}, c);
+  Wall("FrontWallRight", zone, {center.x + hx - side * 0.5f, y, center.z + front}, {side, shell.wallHeight, t}, c);
+
+  return GameObject::Create("BaseTargetPos", zone)->transform();
+}
+
+}  // namespace rr

@@ -1,0 +1,76 @@
+#include "scenes/raid/base_slots.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/canvas.h"
+#include "game/raid/bases/base_slot_manager.h"
+#include "game/foundation/i_owner.h"
+#include "game/raid/bases/home_base_zone.h"
+#include "scenes/common/props.h"
+#include "scenes/common/scene_widgets.h"
+#include "scenes/raid/raid_data.h"
+
+namespace rr {
+
+namespace {
+
+using layout::Json;
+
+// A slot with its trigger; its stand point, purse text and sparkles stand beside it, so an
+// item is always the slot's first child.
+BaseSlotManager* BuildSlot(const std::string& name, Transform* base, const Vector3& local) {
+  const Json& cat = layout::RotCatalogueData();
+  const Vector3 size = layout::Vec3(cat, "slotSize", {1.6f, 2, 1.6f});
+  GameObject* g = GameObject::Create(name, base);
+  g->transform()->SetLocalPosition(local);
+  auto* trigger = g->AddComponent<BoxCollider>();
+  trigger->SetIsTrigger(true);
+  trigger->SetSize(size);
+  trigger->SetCenter({0, size.y * 0.5f, 0});
+  trigger->SetEnabled(false);
+  auto* slot = g->AddComponent<BaseSlotManager>();
+
+  props::Look(name + "Pad", base, PrimitiveType::Cylinder, local + Vector3(0, 0.03f, 0), {size.x, 0.02f, size.z},
+              Color::FromHex(0xD7D2C4));
+  GameObject* pos = GameObject::Create(name + "ObjPos", base);
+  pos->transform()->SetLocalPosition(local + Vector3(0, 0.05f, 0));
+  slot->ObjPos = pos->transform();
+
+  const Json& purseLook = layout::Member(cat, "purse");
+  const Vector2 purseSize = layout::Vec2(purseLook, "size", {180, 50});
+  Canvas* purse = widgets::WorldCanvas(name + "EarningText", base,
+                                       local + Vector3(0, layout::Number(purseLook, "height", 2.2f), 0), purseSize,
+                                       layout::Number(purseLook, "scale", 0.01f));
+  slot->earningText = widgets::WorldText("Cash", purse->transform(), {0, 0}, purseSize,
+                                         static_cast<int>(layout::Number(purseLook, "fontSize", 34)), "Cash: 0");
+  purse->gameObject()->SetActive(false);
+
+  const Json& sparkleLook = layout::Member(cat, "sparkles");
+  GameObject* sparkles = GameObject::Create(name + "Particles", base);
+  sparkles->transform()->SetLocalPosition(local + Vector3(0, 0.1f, 0));
+  sparkles->transform()->SetLocalEulerAngles({-90, 0, 0});
+  auto* ps = sparkles->AddComponent<ParticleSystem>();
+  ps->startLifetime = layout::Number(sparkleLook, "lifetime", 1.2f);
+  ps->startSpeed = layout::Number(sparkleLook, "speed", 0.8f);
+  ps->startSize = layout::Number(sparkleLook, "size", 0.08f);
+  ps->rateOverTime = layout::Number(sparkleLook, "rate", 6);
+  ps->shapeRadius = layout::Number(sparkleLook, "radius", 0.5f);
+  ps->startColor = layout::Colour(sparkleLook, "color", Color::FromHex(0xFFD84A));
+  sparkles->SetActive(false);
+  slot->GetParticles = sparkles;
+  return slot;
+}
+
+}  // namespace
+
+void BuildSlots(HomeBaseZone& zone, const Json& points, const std::string& prefix) {
+  int i = 0;
+  for (const Json& xz : points) {
+    if (!xz.is_array() || xz.size() != 2 || !xz[0].is_number() || !xz[1].is_number()) continue;
+    const Vector3 local(xz[0].get<float>(), 0, xz[1].get<float>());
+    zone.placementPoints.emplace_back(BuildSlot(prefix + "Slot" + std::to_string(i++), zone.transform(), local));
+  }
+}
+
+}  // namespace rr

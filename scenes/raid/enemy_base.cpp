@@ -1,0 +1,77 @@
+#include "scenes/raid/enemy_base.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/layer_mask.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "game/foundation/i_owner.h"
+#include "game/raid/bases/home_base_zone.h"
+#include "game/raid/bases/laser_barrier_controller.h"
+#include "game/raid/items/pickable_object.h"
+#include "scenes/common/props.h"
+#include "scenes/raid/base_shell.h"
+#include "scenes/raid/base_slots.h"
+#include "scenes/raid/base_timer.h"
+#include "scenes/raid/guard_stand_in.h"
+#include "scenes/raid/laser_gate.h"
+#include "scenes/raid/raid_data.h"
+#include "scenes/raid/rot_prefab.h"
+
+namespace rr {
+
+using layout::Json;
+
+void BuildEnemyBase(const Json& entry, Transform& env) {
+  const Json& cat = layout::RotCatalogueData();
+  const std::string name = layout::String(entry, "name", "EnemyBase");
+  const Vector3 center = layout::Vec3(entry, "center", {0, 0, 20});
+  const Vector3 size = layout::Vec3(entry, "size", {12, 3, 8});
+  const float wallHeight = layout::Number(cat, "baseWallHeight", 1.2f);
+  const float opening = layout::Number(cat, "baseOpeningWidth", 4);
+  const Color wallColor = layout::Colour(entry, "wallColor", Color::FromHex(0x5E2626));
+
+  GameObject* g = GameObject::Create(name, &env);
+  g->transform()->SetPosition(center);
+  auto* volume = g->AddComponent<BoxCollider>();
+  volume->SetIsTrigger(true);
+  volume->SetSize(size);
+  volume->SetCenter({0, size.y * 0.5f, 0});
+  auto* zone = g->AddComponent<HomeBaseZone>();
+  Transform* z = g->transform();
+
+  // Open to the south, towards the middle of the map.
+  zone->BaseTargetPos = BuildBaseShell(z, {.center = center,
+                                           .size = size,
+                                           .wallHeight = wallHeight,
+                                           .openingWidth = opening,
+                                           .opensNorth = false,
+                                           .wallColor = wallColor,
+                                           .floorColor = layout::Colour(entry, "floorColor", Color::FromHex(0x8C3A3A))});
+  const float hz = size.z * 0.5f;
+
+  // The stand-in guard waits at the back wall.
+  const Json& look = layout::Member(cat, "guard");
+  GameObject* guard = GameObject::Create(name + "Guard", z);
+  guard->layer = LayerMask::NameToLayer("Enemy");
+  guard->tag = "Enemy";
+  guard->transform()->SetLocalPosition({0, 0, hz - 1});
+  guard->transform()->SetLocalEulerAngles({0, 180, 0});
+  const float gh = layout::Number(look, "height", 1.8f), gr = layout::Number(look, "radius", 0.35f);
+  props::Look("Body", guard->transform(), PrimitiveType::Capsule, {0, gh * 0.5f, 0}, {gr * 2, gh * 0.5f, gr * 2},
+              layout::Colour(look, "color", Color::FromHex(0x5A5A66)));
+  auto* guardBody = guard->AddComponent<CapsuleCollider>();
+  guardBody->SetRadius(gr);
+  guardBody->SetHeight(gh);
+  guardBody->SetCenter({0, gh * 0.5f, 0});
+  zone->ownerBehaviour = guard->AddComponent<GuardStandIn>();
+
+  BuildSlots(*zone, layout::Member(cat, "enemySlots"), name);
+  zone->LaserGates.emplace_back(BuildLaserGate(name + "Gate", z, {0, wallHeight * 0.5f, -hz}, opening, wallHeight));
+  // The countdown stands over the opening, just outside it.
+  const Json& timer = layout::Member(cat, "timer");
+  BuildBaseTimer(*zone, name,
+                 {0, layout::Number(timer, "height", 2.4f), -hz - layout::Number(timer, "outside", 0.2f)});
+  StockBase(*zone, layout::Member(entry, "prePlaced"), name);
+}
+
+}  // namespace rr

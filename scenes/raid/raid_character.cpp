@@ -1,0 +1,112 @@
+#include "scenes/raid/raid_character.h"
+
+#include <string>
+
+#include "engine/animation/aim_rig.h"
+#include "engine/animation/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/layer_mask.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/character_rig.h"
+#include "engine/render/line_renderer.h"
+#include "game/raid/bases/home_base_zone.h"
+#include "game/raid/camera/nav_mesh_path_visualizer.h"
+#include "game/raid/combat/attack_collision_controller.h"
+#include "game/raid/combat/nearest_enemy_detector.h"
+#include "game/raid/combat/weapon_manager.h"
+#include "game/raid/player/player_character_controller.h"
+#include "scenes/raid/character_animator_controller.h"
+
+namespace rr {
+
+namespace {
+
+using layout::Json;
+
+int Layer(const char* name) { return LayerMask::NameToLayer(name); }
+
+RigBuild BuildOf(const std::string& name) {
+  if (name == "Stocky") return RigBuild::Stocky;
+  if (name == "Slim") return RigBuild::Slim;
+  if (name == "Creature") return RigBuild::Creature;
+  return RigBuild::Humanoid;
+}
+
+}  // namespace
+
+PlayerCharacterController* BuildRaidCharacter(const Json& entry, const Json& tuning, Transform* parent, HomeBaseZone* base) {
+  const float radius = layout::Number(tuning, "capsuleRadius", 0.35f);
+  const float height = layout::Number(tuning, "capsuleHeight", 1.8f);
+
+  GameObject* body = GameObject::Create(layout::String(entry, "name", "Player"), parent);
+  body->tag = "Player";
+  body->layer = Layer("Player");
+  body->transform()->SetPositionAndRotation(layout::Vec3(entry, "position", Vec3::zero),
+                                             Euler(0, layout::Number(entry, "heading", 0), 0));
+
+  auto* controller = body->AddComponent<CharacterController>();
+  controller->SetRadius(radius);
+  controller->SetHeight(height);
+  controller->SetCenter({0, height * 0.5f, 0});
+
+  auto* animator = body->AddComponent<Animator>();
+  animator->SetRuntimeAnimatorController(CharacterAnimatorController());
+
+  const Json& look = layout::Member(entry, "rig");
+  auto* rig = body->AddComponent<CharacterRig>();
+  rig->build = BuildOf(layout::String(look, "build", "Humanoid"));
+  rig->height = height;
+  rig->shirtColor = layout::Colour(look, "shirt", rig->shirtColor);
+  rig->pantsColor = layout::Colour(look, "pants", rig->pantsColor);
+  rig->skinColor = layout::Colour(look, "skin", rig->skinColor);
+  rig->hairColor = layout::Colour(look, "hair", rig->hairColor);
+  rig->accentColor = layout::Colour(look, "accent", rig->accentColor);
+  rig->headwear = layout::String(look, "headwear", "");
+
+  auto* aim = body->AddComponent<AimRig>();
+  aim->SetWeight(0);
+
+  auto* weapons = body->AddComponent<WeaponManager>();
+  GameObject* bat = GameObject::Create("Bat", body->transform());
+  bat->transform()->SetLocalPosition({0.3f, 1.0f, 0.2f});
+  auto* weapon = bat->AddComponent<AttackCollisionController>();
+  weapon->AttackRange = layout::Number(tuning, "weaponRange", 1.2f);
+  weapons->weapons = {weapon};
+
+  GameObject* carry = GameObject::Create("carryPoint", body->transform());
+  carry->transform()->SetLocalPosition({0, height + 0.25f, 0.1f});
+
+  GameObject* detectorObject = GameObject::Create("targetDetector", body->transform());
+  detectorObject->layer = Layer("Player");
+  auto* sense = detectorObject->AddComponent<SphereCollider>();
+  sense->SetRadius(layout::Number(tuning, "detectorRadius", 6));
+  sense->SetIsTrigger(true);
+  auto* detector = detectorObject->AddComponent<NearestEnemyDetector>();
+  detector->enemyLayer = LayerMask::GetMask({"Enemy"});
+
+  GameObject* lineObject = GameObject::Create("activeLine", body->transform());
+  auto* line = lineObject->AddComponent<LineRenderer>();
+  line->startWidth = line->endWidth = 0.35f;
+  line->startColor = line->endColor = Color(1, 0.9f, 0.3f, 0.9f);
+  line->textureName = "path_arrow";
+  line->SetEnabled(false);
+
+  auto* player = body->AddComponent<PlayerCharacterController>();
+  player->MovementSpeed = layout::Number(tuning, "movementSpeed", 6);
+  player->stealRange = layout::Number(tuning, "stealRange", 2.5f);
+  player->GroundLayer = LayerMask::GetMask({"Ground"});
+  player->targetDetector = detector;
+  player->controller = controller;
+  player->animator = animator;
+  player->weaponsHandler = weapons;
+  player->rigBuilder = aim;
+  player->carryPoint = carry->transform();
+  player->zone = base;
+
+  auto* path = body->AddComponent<NavMeshPathVisualizer>();
+  path->activeLine = line;
+  return player;
+}
+
+}  // namespace rr

@@ -1,0 +1,16 @@
+#pragma once
+// A raid character of data/raid_layout.json ("players", tuned by "player"): the capsule
+// controller, the shared animator and its posed rig, the aim rig, the bat, the carry point, the
+// enemy detector, the path line home and the PlayerCharacterController wired to all of them.
+#include "scenes/common/layout_json.h"
+
+namespace rr {
+
+class HomeBaseZone;
+class PlayerCharacterController;
+class Transform;
+
+PlayerCharacterController* BuildRaidCharacter(const layout::Json& entry, const layout::Json& tuning, Transform* parent,
+                                              HomeBaseZone* base);
+
+}  // namespace rr

@@ -1,0 +1,12 @@
+#pragma once
+// The raid's tuning files, each parsed once: data/raid_layout.json (the map, the characters, the
+// camera, the HUD, the rewards) and data/rot_catalogue.json (the rots, the bases' slots, gates
+// and stock, the market). An unreadable file logs one error and reads as empty.
+#include "scenes/common/layout_json.h"
+
+namespace rr::layout {
+
+const Json& RaidLayout();
+const Json& RotCatalogueData();
+
+}  // namespace rr::layout

@@ -1,0 +1,12 @@
+#pragma once
+// The raid map of data/raid_layout.json: the ground, the outer and inner walls, the lookout
+// platform and the ramps up to it, solid and at human scale (metres).
+#include "scenes/common/layout_json.h"
+
+namespace rr {
+
+class Transform;
+
+void BuildRaidMap(const layout::Json& root, Transform* env);
+
+}  // namespace rr
