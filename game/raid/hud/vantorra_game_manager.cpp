@@ -30,17 +30,17 @@ void Enable(Component* c) {
 void Disable(Component* c) {
   if (c) c->SetEnabled(false);
 }
-
-// A character that is not the current one stands where it is and hears no input.
-void StandBy(GameObject* body) {
-  if (!body) return;
-  auto* player = body->GetComponent<PlayerCharacterController>();
-  Disable(player);
-  Disable(body->GetComponent<NavMeshPathVisualizer>());
-}
 }  // namespace
 
 VantorraGameManager* VantorraGameManager::Instance() { return instance.get(); }
+
+void VantorraGameManager::SwitchOff(PlayerCharacterController& character) {
+  Disable(character.animator.get());
+  Disable(character.controller.get());
+  Disable(&character);
+  Disable(character.targetDetector.get());
+  Disable(character.GetComponent<NavMeshPathVisualizer>());
+}
 
 void VantorraGameManager::Awake() { instance = this; }
 
@@ -59,7 +59,8 @@ void VantorraGameManager::StartGame() {
 
   const int selected = SelectedCharacter::StartIndex(static_cast<int>(Players.size()));
   for (int i = 0; i < static_cast<int>(Players.size()); ++i)
-    if (i != selected) StandBy(Players[i].get());
+    if (i != selected && Players[i])
+      if (auto* waiting = Players[i]->GetComponent<PlayerCharacterController>()) SwitchOff(*waiting);
   GameObject* first = Players.empty() ? nullptr : Players[selected].get();
   SelectedPlayerOnReward = first ? first->GetComponent<PlayerCharacterController>() : nullptr;
   if (first) first->SetActive(false);

@@ -17,6 +17,10 @@ class VantorraGameManager final : public Behaviour {
  public:
   // The manager of the loaded raid scene; null when none.
   static VantorraGameManager* Instance();
+  // A character that is not the current one stands where it is and hears no input: its
+  // animator, character controller, controller, target detector and path line are off.
+  // OnPlayerUnlock switches them on again.
+  static void SwitchOff(PlayerCharacterController& character);
 
   Ref<PlayerCharacterController> CurrentPlayerSteal;
   Ref<PlayerCharacterController> SelectedPlayerOnReward;  // made current by the next OnPlayerUnlock
