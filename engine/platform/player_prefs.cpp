@@ -67,7 +67,14 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
   return Store().GetString(key, defaultValue);
 }
+std::int32_t PlayerPrefs::AddInt(std::string_view key, std::int64_t amount, std::int32_t defaultValue) {
+  return Store().AddInt(key, amount, defaultValue);
+}
+void PlayerPrefs::SetDefault(std::string_view key, PreferenceValue value) {
+  Store().SetDefault(key, std::move(value));
+}
 bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
+bool PlayerPrefs::IsUnread() { return State().store && State().store->IsUnread(); }
 void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
 

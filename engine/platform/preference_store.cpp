@@ -2,17 +2,20 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/core/debug.h"
+#include "engine/math/mathf.h"
 #include "engine/platform/data_directory.h"
 
 namespace rr {
@@ -21,6 +24,9 @@ namespace {
 // Stamped into the file header, so a database of any other program reads as not ours.
 constexpr int ApplicationId = 0x52527066;  // "RRpf"
 constexpr int BusyTimeoutMs = 500;         // another running copy of the game holds the lock
+constexpr int LoadBusyTimeoutMs = 2000;    // at start-up, before play, a longer wait is fine
+constexpr std::size_t KeptDamagedCopies = 3;      // older <file>.corrupt-N copies are removed
+constexpr std::size_t MaxLoggedKeyBytes = 64;
 constexpr const char* SchemaSql =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
     " WITHOUT ROWID";
@@ -34,7 +40,29 @@ struct KeyHash {
   std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
 };
 using ValueMap = std::unordered_map<std::string, PreferenceValue, KeyHash, std::equal_to<>>;
-using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+
+// How a change made in memory meets the file's value for the same key when the file is read
+// after the change (only while an existing file could not be read yet; see inSync).
+enum class Merge {
+  Replace,  // Set or Delete: the player's own choice wins over the file
+  Add,      // AddInt: the file's value plus the sum added meanwhile
+  Default,  // SetDefault: the file's value wins; the default stands only where it has none
+};
+struct Pending {
+  Merge merge = Merge::Replace;
+  std::int64_t added = 0;  // Merge::Add: the sum added since the change began
+};
+using PendingMap = std::unordered_map<std::string, Pending, KeyHash, std::equal_to<>>;
+
+
+// Keys go into log lines bounded and with control bytes shown as '?'.
+std::string Printable(std::string_view key) {
+  std::string out(key.substr(0, MaxLoggedKeyBytes));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  if (key.size() > MaxLoggedKeyBytes) out += "...";
+  return out;
+}
 
 // How opening the file went: a damaged file is moved aside, an unavailable one retried later.
 enum class OpenResult { Ok, Damaged, Unavailable };
@@ -73,6 +101,24 @@ struct Statement {
   }
 };
 
+std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
+  return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+// True when a process other than this one holds a POSIX lock anywhere in path (SQLite's
+// connections lock the store and its -shm while they are open). Only asked when a stale file
+// is found, since closing this descriptor drops this process's own locks on the file.
+bool LockedByAnotherProcess(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  const bool locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+  ::close(fd);
+  return locked;
+}
+
 void SyncDirectory(const std::filesystem::path& directory) {
   // The rename that publishes a new store only survives power loss once its directory is synced.
   int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -91,26 +137,80 @@ struct PreferenceStore::Impl {
   Statement upsert, remove, clear, begin, commit;
 
   ValueMap values;
-  KeySet dirty;               // keys set or deleted since the last successful Save
+  PendingMap dirty;           // keys set or deleted since the last successful Save
   bool clearPending = false;  // DeleteAll since the last successful Save
-  // The file's rows are known to match values minus the pending changes. False until an
-  // existing file has been read; reading it merges its rows under the pending changes.
+  // The file's rows are known to match values minus the pending changes. False while an
+  // existing file has not been read: nothing is written to it until it has been, and reading
+  // it merges its rows under the pending changes, each as its Merge says.
   bool inSync = false;
   bool failureLogged = false;
 
   const char* Vfs() const { return options.vfs.empty() ? nullptr : options.vfs.c_str(); }
   std::string Name() const { return file.string(); }
 
-  void Touch(std::string_view key) {
-    if (!dirty.contains(key)) dirty.emplace(key);
+  // Once the file has been read every change simply replaces what it holds.
+  Pending& Touch(std::string_view key, Merge merge = Merge::Replace) {
+    auto it = dirty.find(key);
+    if (it == dirty.end())
+      it = dirty.emplace(std::string(key), Pending{inSync ? Merge::Replace : merge, 0}).first;
+    else if (merge == Merge::Replace || inSync)
+      it->second = Pending{};
+    return it->second;
   }
 
-  void Set(std::string_view key, PreferenceValue value) {
+  void Store(std::string_view key, PreferenceValue value) {
     if (auto it = values.find(key); it != values.end())
       it->second = std::move(value);
     else
       values.emplace(std::string(key), std::move(value));
+  }
+
+  void Set(std::string_view key, PreferenceValue value) {
+    Store(key, std::move(value));
     Touch(key);
+  }
+
+  std::int32_t Add(std::string_view key, std::int64_t amount, std::int32_t defaultValue) {
+    const auto* current = Find<std::int32_t>(key);
+    const bool retyped = !current && values.contains(key);
+    const std::int32_t result = Mathf::SaturatingAdd(current ? *current : defaultValue, amount);
+    Store(key, result);
+    Pending& pending = Touch(key, retyped ? Merge::Replace : Merge::Add);
+    if (pending.merge == Merge::Default) pending.merge = Merge::Add;
+    // A sum past the 32-bit range saturates on the file's value anyway; bounded so it never wraps.
+    constexpr std::int64_t Bound = std::int64_t{1} << 40;
+    if (pending.merge == Merge::Add) pending.added = std::clamp(pending.added + amount, -Bound, Bound);
+    return result;
+  }
+
+  void SetDefault(std::string_view key, PreferenceValue value) {
+    if (values.contains(key)) return;
+    Store(key, std::move(value));
+    Touch(key, Merge::Default);
+  }
+
+  // The file has been read at last: its rows come back under the changes made meanwhile, so a
+  // default balance written before the read never replaces the balance the file holds.
+  void MergeUnderPending(ValueMap& loaded) {
+    for (auto& [key, fileValue] : loaded) {
+      auto pending = dirty.find(key);
+      if (pending == dirty.end()) {
+        Store(key, std::move(fileValue));
+        continue;
+      }
+      switch (pending->second.merge) {
+        case Merge::Replace: break;
+        case Merge::Default:
+          Store(key, std::move(fileValue));
+          dirty.erase(pending);
+          break;
+        case Merge::Add:
+          if (const auto* i = std::get_if<std::int32_t>(&fileValue))
+            Store(key, Mathf::SaturatingAdd(*i, pending->second.added));
+          break;
+      }
+    }
+    for (auto& entry : dirty) entry.second = Pending{};
   }
 
   template <class T>
@@ -139,6 +239,35 @@ struct PreferenceStore::Impl {
     return OpenResult::Damaged;
   }
 
+  // One row of the prefs table. A row whose value does not fit its kind (text where an int
+  // belongs, a blob, an int past 32 bits, an unknown kind) is skipped with one warning: its key
+  // reads its default and every other row still loads.
+  static std::optional<PreferenceValue> ReadRow(sqlite3_stmt* row, std::string* key) {
+    auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    key->assign(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+    const int kind = sqlite3_column_int(row, 1);
+    const int type = sqlite3_column_type(row, 2);
+    if (kind == KindInt && type == SQLITE_INTEGER) {
+      const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+      if (v >= std::numeric_limits<std::int32_t>::min() &&
+          v <= std::numeric_limits<std::int32_t>::max())
+        return PreferenceValue(static_cast<std::int32_t>(v));
+    } else if (kind == KindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+      return PreferenceValue(static_cast<float>(sqlite3_column_double(row, 2)));
+    } else if (kind == KindFloat && type == SQLITE_NULL) {
+      return PreferenceValue(std::numeric_limits<float>::quiet_NaN());  // a bound NaN reads NULL
+    } else if (kind == KindString && type == SQLITE_TEXT) {
+      auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+      return PreferenceValue(
+          std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
+    }
+    static constexpr const char* TypeNames[] = {"?", "integer", "real", "text", "blob", "null"};
+    Debug::LogWarning("preferences: skipped the value under key \"" + Printable(*key) +
+                      "\" (a " + TypeNames[std::clamp(type, 0, 5)] + " that does not fit kind " +
+                      std::to_string(kind) + "); the key reads its default");
+    return std::nullopt;
+  }
+
   int QueryInt(const char* sql, int* out) {
     Statement query;
     int rc = query.Prepare(db, sql);
@@ -151,14 +280,15 @@ struct PreferenceStore::Impl {
 
   // Opens the existing file, checks it is a sound store of ours and, unless inSync, merges its
   // rows under the pending changes.
-  OpenResult OpenExisting(std::string* error) {
+  OpenResult OpenExisting(std::string* error, int busyTimeoutMs = BusyTimeoutMs) {
     std::error_code ec;
     if (std::filesystem::file_size(file, ec) == 0 && !ec)
       return Damaged("the file is empty", error);
+    RecoverStaleCompanions();
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, Vfs());
     if (rc != SQLITE_OK) return Fail(rc, error);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
 
     int applicationId = 0, userVersion = 0;
     if ((rc = QueryInt("PRAGMA application_id", &applicationId)) != SQLITE_OK ||
@@ -194,30 +324,9 @@ struct PreferenceStore::Impl {
 
     ValueMap loaded;
     while ((rc = sqlite3_step(select.handle)) == SQLITE_ROW) {
-      sqlite3_stmt* row = select.handle;
-      auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-      std::string key(keyText ? keyText : "",
-                      static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
-      const int kind = sqlite3_column_int(row, 1);
-      const int type = sqlite3_column_type(row, 2);
-      if (kind == KindInt && type == SQLITE_INTEGER) {
-        sqlite3_int64 v = sqlite3_column_int64(row, 2);
-        if (v < std::numeric_limits<std::int32_t>::min() ||
-            v > std::numeric_limits<std::int32_t>::max())
-          return Damaged("an int out of range under key " + key, error);
-        loaded.emplace(std::move(key), static_cast<std::int32_t>(v));
-      } else if (kind == KindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-        loaded.emplace(std::move(key), static_cast<float>(sqlite3_column_double(row, 2)));
-      } else if (kind == KindFloat && type == SQLITE_NULL) {
-        // SQLite turns a bound NaN into NULL.
-        loaded.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
-      } else if (kind == KindString && type == SQLITE_TEXT) {
-        auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-        loaded.emplace(std::move(key),
-                       std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
-      } else {
-        return Damaged("a value of unknown kind under key " + key, error);
-      }
+      std::string key;
+      if (auto value = ReadRow(select.handle, &key))
+        loaded.emplace(std::move(key), std::move(*value));
     }
     if (rc != SQLITE_DONE) return Fail(rc, error);
 
@@ -246,10 +355,7 @@ struct PreferenceStore::Impl {
                            nullptr, nullptr, nullptr)) != SQLITE_OK)
       return Fail(rc, error);
 
-    if (!inSync && !clearPending) {  // pending changes win over what the file holds
-      for (auto& [key, value] : loaded)
-        if (!dirty.contains(key)) values.emplace(key, std::move(value));
-    }
+    if (!inSync && !clearPending) MergeUnderPending(loaded);
     inSync = true;
     return OpenResult::Ok;
   }
@@ -293,22 +399,39 @@ struct PreferenceStore::Impl {
       *error = "cannot rename " + fresh.string() + ": " + ec.message();
       return false;
     }
-    SyncDirectory(file.parent_path());
+    SyncDirectory(DirectoryOf(file));
     return true;
   }
 
-  // Renames the file and its companions to <file>.corrupt-<n> for someone to look at later.
+  // Renames the file and its companions to <file>.corrupt-<n>, n one past the newest copy there
+  // is, for someone to look at later. Only the newest KeptDamagedCopies are kept, so there is
+  // always a name to move to.
   bool MoveAside(std::filesystem::path* movedTo, std::string* error) {
+    const std::filesystem::path directory = DirectoryOf(file);
+    const std::string prefix = file.filename().string() + ".corrupt-";
+    std::vector<std::uint64_t> copies;
     std::error_code ec;
-    std::filesystem::path target;
-    for (int n = 1;; ++n) {
-      target = WithSuffix(file, ".corrupt-" + std::to_string(n));
-      if (!std::filesystem::exists(target, ec) && !ec) break;
-      if (ec || n > 10000) {
-        *error = "no free name beside it";
-        return false;
-      }
+    for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (!name.starts_with(prefix)) continue;
+      const char* first = name.data() + prefix.size();
+      const char* last = name.data() + name.size();
+      std::uint64_t n = 0;
+      auto [stop, parsed] = std::from_chars(first, last, n);
+      if (parsed == std::errc() && stop == last && stop != first) copies.push_back(n);
     }
+    if (ec) {
+      *error = "cannot list " + directory.string() + ": " + ec.message();
+      return false;
+    }
+    std::sort(copies.begin(), copies.end());
+    const std::uint64_t next = copies.empty() ? 1 : copies.back() + 1;
+    if (next == 0) {
+      *error = "no free name beside it";
+      return false;
+    }
+    const std::filesystem::path target = CopyName(next);
     std::filesystem::rename(file, target, ec);
     if (ec) {
       *error = "cannot rename it: " + ec.message();
@@ -319,9 +442,53 @@ struct PreferenceStore::Impl {
       if (std::filesystem::exists(sibling, ec))
         std::filesystem::rename(sibling, WithSuffix(target, suffix), ec);
     }
-    SyncDirectory(file.parent_path());
+    const std::size_t older = copies.size() >= KeptDamagedCopies - 1
+                                  ? copies.size() - (KeptDamagedCopies - 1)
+                                  : 0;
+    for (std::size_t i = 0; i < older; ++i) {
+      const std::filesystem::path old = CopyName(copies[i]);
+      std::filesystem::remove(old, ec);
+      for (const char* suffix : SiblingSuffixes) std::filesystem::remove(WithSuffix(old, suffix), ec);
+    }
+    SyncDirectory(directory);
     *movedTo = target;
     return true;
+  }
+
+  std::filesystem::path CopyName(std::uint64_t n) const {
+    return WithSuffix(file, ".corrupt-" + std::to_string(n));
+  }
+
+  // A run against a read-only store leaves its -shm (and maybe -wal) read-only, and once the
+  // store is writable again SQLite refuses every write ("attempt to write a readonly
+  // database"). With no other connection on the store the -shm is only a cache of the log, so
+  // it is removed; a read-only log may hold commits, so it becomes a writable copy of itself.
+  void RecoverStaleCompanions() {
+    if (::access(file.c_str(), W_OK) != 0) return;  // a read-only store is read as it is
+    const std::filesystem::path shm = WithSuffix(file, "-shm"), wal = WithSuffix(file, "-wal");
+    auto readOnly = [](const std::filesystem::path& p) {
+      return ::access(p.c_str(), F_OK) == 0 && ::access(p.c_str(), W_OK) != 0;
+    };
+    const bool staleShm = readOnly(shm), staleWal = readOnly(wal);
+    if (!staleShm && !staleWal) return;
+    if (LockedByAnotherProcess(file) || LockedByAnotherProcess(shm)) return;
+    std::error_code ec;
+    if (staleWal) {
+      const std::filesystem::path copy = WithSuffix(wal, ".new");
+      std::filesystem::copy_file(wal, copy, std::filesystem::copy_options::overwrite_existing, ec);
+      if (!ec) std::filesystem::permissions(copy, std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::owner_write,
+                                            std::filesystem::perm_options::add, ec);
+      if (!ec) std::filesystem::rename(copy, wal, ec);
+      if (ec) std::filesystem::remove(copy, ec);
+    }
+    if (staleShm && !ec) std::filesystem::remove(shm, ec);
+    if (ec)
+      Debug::LogWarning("preferences: cannot replace the read-only companions of " + Name() +
+                        " (" + ec.message() + ")");
+    else
+      Debug::Log("preferences: replaced the read-only companion files an earlier run left beside " +
+                 Name());
   }
 
   // A damaged file gets one warning; play goes on from what is in memory.
@@ -340,13 +507,14 @@ struct PreferenceStore::Impl {
   }
 
   void Load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    std::string error;
+    const FileState state = Probe(&error);
+    if (state == FileState::Missing) {
       inSync = true;
       return;
     }
-    std::string error;
-    switch (OpenExisting(&error)) {
+    switch (state == FileState::Present ? OpenExisting(&error, LoadBusyTimeoutMs)
+                                        : OpenResult::Unavailable) {
       case OpenResult::Ok: return;
       case OpenResult::Damaged: {
         inSync = true;  // what it held is lost; memory (empty) is all there is
@@ -358,15 +526,31 @@ struct PreferenceStore::Impl {
         inSync = false;
         failureLogged = true;  // the same fault would otherwise be reported again by Save
         Debug::LogWarning("preferences: cannot read " + Name() + " (" + error +
-                          "); using defaults and reading it again on the next save");
+                          "); playing on defaults, writing nothing to it until it has been read,"
+                          " and reading it again at each save");
         return;
     }
   }
 
+  // Whether the file is there, checked so that a file we cannot even look at (a directory
+  // without permission for a moment) is never taken for a missing one and replaced.
+  enum class FileState { Missing, Present, Unknown };
+  FileState Probe(std::string* error) const {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return FileState::Missing;
+    if (ec || status.type() == std::filesystem::file_type::none) {
+      *error = "cannot look at it: " + ec.message();
+      return FileState::Unknown;
+    }
+    return FileState::Present;
+  }
+
   bool Connect(std::string* error) {
     if (db) return true;
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
+    const FileState state = Probe(error);
+    if (state == FileState::Unknown) return false;
+    if (state == FileState::Present) {
       switch (OpenExisting(error)) {
         case OpenResult::Ok: return true;
         case OpenResult::Unavailable: return false;
@@ -414,7 +598,7 @@ struct PreferenceStore::Impl {
   bool WriteChanges(std::string* error) {
     int rc = begin.Run();
     if (rc == SQLITE_OK && clearPending) rc = clear.Run();
-    for (auto it = dirty.begin(); rc == SQLITE_OK && it != dirty.end(); ++it) rc = Write(*it);
+    for (auto it = dirty.begin(); rc == SQLITE_OK && it != dirty.end(); ++it) rc = Write(it->first);
     if (rc == SQLITE_OK) rc = commit.Run();
     if (rc == SQLITE_OK) return true;
     *error = sqlite3_errmsg(db);
@@ -473,6 +657,15 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
   return v ? *v : std::string(defaultValue);
 }
 
+std::int32_t PreferenceStore::AddInt(std::string_view key, std::int64_t amount,
+                                     std::int32_t defaultValue) {
+  return impl_->Add(key, amount, defaultValue);
+}
+
+void PreferenceStore::SetDefault(std::string_view key, PreferenceValue value) {
+  impl_->SetDefault(key, std::move(value));
+}
+
 bool PreferenceStore::HasKey(std::string_view key) const { return impl_->values.contains(key); }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
@@ -494,6 +687,8 @@ bool PreferenceStore::HasUnsavedChanges() const {
 
 const std::filesystem::path& PreferenceStore::File() const { return impl_->file; }
 
+bool PreferenceStore::IsUnread() const { return !impl_->file.empty() && !impl_->inSync; }
+
 std::vector<std::pair<std::string, PreferenceValue>> PreferenceStore::Entries() const {
   std::vector<std::pair<std::string, PreferenceValue>> entries(impl_->values.begin(),
                                                                impl_->values.end());
@@ -504,11 +699,22 @@ std::vector<std::pair<std::string, PreferenceValue>> PreferenceStore::Entries() 
 
 void PreferenceStore::CopyUnsavedChangesTo(PreferenceStore& target) const {
   if (impl_->clearPending) target.DeleteAll();
-  for (const std::string& key : impl_->dirty) {
-    if (auto it = impl_->values.find(key); it != impl_->values.end())
-      target.impl_->Set(key, it->second);
-    else
+  for (const auto& [key, pending] : impl_->dirty) {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) {
       target.DeleteKey(key);
+      continue;
+    }
+    switch (pending.merge) {
+      case Merge::Replace: target.impl_->Set(key, it->second); break;
+      case Merge::Default: target.impl_->SetDefault(key, it->second); break;
+      case Merge::Add: {
+        // The sum lands on whatever the target holds; where it holds nothing, on the same base.
+        const std::int32_t sum = std::get<std::int32_t>(it->second);
+        target.impl_->Add(key, pending.added, Mathf::SaturatingAdd(sum, -pending.added));
+        break;
+      }
+    }
   }
 }
 

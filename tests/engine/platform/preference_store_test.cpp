@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <iterator>
+#include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -380,6 +386,238 @@ TEST(PreferenceStoreTest, FileUnreadableAtOpenIsMergedUnderLaterChanges) {
   const Entries merged{{"a", 10}, {"c", 3}};
   EXPECT_EQ(store.Entries(), merged);
   EXPECT_EQ(Reopen(file), merged);
+}
+
+// ---- a file that cannot be read at first
+
+// Holds the store locked, as another running copy of the game would, until Release.
+class OtherConnectionLock {
+ public:
+  explicit OtherConnectionLock(const fs::path& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+  }
+  ~OtherConnectionLock() { Release(); }
+  void Release() {
+    if (!db_) return;
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// The store cannot be read when the game starts; the game writes its defaults, earns, spends
+// and changes a setting, saves while the file is still unreadable, then once more after. The
+// file's progress survives, with exactly the player's own changes on top.
+TEST(PreferenceStoreTest, FileUnreadableAtStartKeepsItsProgressUnderThePlayersChanges) {
+  struct Case {
+    const char* name;
+    bool lockedByAnotherConnection;  // else opens are refused, as in a read-only directory
+  };
+  for (const Case& c : {Case{"locked by another connection", true}, Case{"cannot be opened", false}}) {
+    SCOPED_TRACE(c.name);
+    TempDirectory dir;
+    const fs::path file = dir / "prefs.db";
+    {
+      PreferenceStore seed(file);
+      seed.SetInt("Coins", 5000000);
+      seed.SetInt("Level", 7);
+      seed.SetInt("IsMusicOn", 1);
+      seed.SetString("SelectTheme", "Day");
+      ASSERT_TRUE(seed.Save());
+    }
+    FaultInjectingVfs vfs;
+    std::optional<OtherConnectionLock> lock;
+    if (c.lockedByAnotherConnection)
+      lock.emplace(file);
+    else
+      vfs.RefuseOpens(true);
+
+    LogCapture capture;
+    PreferenceStore store(file, {vfs.Name()});
+    EXPECT_TRUE(store.IsUnread());
+    EXPECT_EQ(capture.Entries().size(), 1u);
+    EXPECT_TRUE(capture.Contains("cannot read"));
+
+    store.SetDefault("Coins", 45000);  // the game seeds absent keys at start
+    store.SetDefault("Level", 1);
+    store.SetDefault("Gems", 0);
+    EXPECT_EQ(store.AddInt("Coins", 160, 45000), 45160);
+    EXPECT_EQ(store.AddInt("Coins", -60, 45000), 45100);
+    store.SetInt("IsMusicOn", 0);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(store.IsUnread());
+
+    if (lock) lock->Release();
+    vfs.Clear();
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(store.IsUnread());
+    const Entries wanted{{"Coins", 5000100},
+                         {"Gems", 0},
+                         {"IsMusicOn", 0},
+                         {"Level", 7},
+                         {"SelectTheme", std::string("Day")}};
+    EXPECT_EQ(store.Entries(), wanted);
+    EXPECT_EQ(Reopen(file), wanted);
+  }
+}
+
+TEST(PreferenceStoreTest, AddIntSaturatesAtThe32BitRange) {
+  constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t min = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    std::optional<std::int32_t> stored;
+    std::int64_t amount;
+    std::int32_t result;
+  };
+  const Case cases[] = {
+      {5, 3, 8},
+      {5, -8, -3},
+      {max, 0, max},
+      {max - 10, 100, max},  // a credit across the maximum
+      {max, 1, max},
+      {max, -1, max - 1},
+      {min + 10, -100, min},  // a debit across the minimum
+      {min, -1, min},
+      {0, std::numeric_limits<std::int64_t>::max(), max},
+      {0, std::numeric_limits<std::int64_t>::min(), min},
+      {std::nullopt, 160, 45160},  // no value yet: the default is the start
+  };
+  TempDirectory dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.stored ? std::to_string(*c.stored) : "none") << " + " << c.amount);
+    const fs::path file = dir / "prefs.db";
+    PreferenceStore store(file);
+    store.DeleteAll();
+    if (c.stored) store.SetInt("Coins", *c.stored);
+    EXPECT_EQ(store.AddInt("Coins", c.amount, 45000), c.result);
+    EXPECT_EQ(store.GetInt("Coins"), c.result);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(Reopen(file), (Entries{{"Coins", c.result}}));
+  }
+}
+
+// One row that does not fit its kind costs only that key, never the whole store.
+TEST(PreferenceStoreTest, RowThatDoesNotFitItsKindIsSkippedAndTheRestLoads) {
+  struct Case {
+    const char* name;
+    const char* row;  // VALUES(key, kind, value) for the key "Coins"
+  };
+  const Case cases[] = {
+      {"text where an int belongs", "('Coins', 0, 'abc')"},
+      {"a blob", "('Coins', 0, x'0102')"},
+      {"an int past 32 bits", "('Coins', 0, 4294967296)"},
+      {"text where a float belongs", "('Coins', 1, 'abc')"},
+      {"an int where a string belongs", "('Coins', 2, 5)"},
+      {"an unknown kind", "('Coins', 9, 5)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory dir;
+    const fs::path file = dir / "prefs.db";
+    {
+      PreferenceStore seed(file);
+      seed.SetInt("Level", 7);
+      seed.SetString("SelectTheme", "Day");
+      seed.SetInt("Coins", 1);
+      ASSERT_TRUE(seed.Save());
+    }
+    Sql(file, (std::string("DELETE FROM prefs WHERE key = 'Coins'; INSERT INTO prefs VALUES") + c.row).c_str());
+
+    LogCapture capture;
+    PreferenceStore store(file);
+    ASSERT_EQ(capture.Entries().size(), 1u);
+    EXPECT_EQ(capture.Entries()[0].level, LogLevel::Warning);
+    EXPECT_TRUE(capture.Contains("Coins"));
+    EXPECT_EQ(store.GetInt("Coins", 45000), 45000);
+    EXPECT_EQ(store.Entries(), (Entries{{"Level", 7}, {"SelectTheme", std::string("Day")}}));
+    EXPECT_FALSE(fs::exists(dir / "prefs.db.corrupt-1"));
+
+    store.SetInt("Coins", 10);  // the next write of the key mends the row
+    ASSERT_TRUE(store.Save());
+    std::size_t logLines = 1;
+    EXPECT_EQ(Reopen(file, &logLines), (Entries{{"Coins", 10}, {"Level", 7}, {"SelectTheme", std::string("Day")}}));
+    EXPECT_EQ(logLines, 0u);
+  }
+}
+
+TEST(PreferenceStoreTest, MovingAsideKeepsTheNewestThreeCopiesAndNeverRunsOutOfNames) {
+  TempDirectory dir;
+  const fs::path file = dir / "prefs.db";
+  for (int n = 1; n <= 10001; ++n) WriteBytes(dir / ("prefs.db.corrupt-" + std::to_string(n)), "old");
+  WriteBytes(dir / "prefs.db.corrupt-3-wal", "old log");
+  WriteBytes(file, RandomBytes(100, 7));
+  {
+    LogCapture capture;
+    PreferenceStore store(file);
+    EXPECT_EQ(capture.Entries().size(), 1u);
+    EXPECT_TRUE(capture.Contains("prefs.db.corrupt-10002"));
+    store.SetInt("after", 1);
+    ASSERT_TRUE(store.Save());
+  }
+  std::vector<std::string> kept;
+  for (const auto& entry : fs::directory_iterator(dir.Path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("prefs.db.corrupt-")) kept.push_back(name);
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"prefs.db.corrupt-10000", "prefs.db.corrupt-10001",
+                                            "prefs.db.corrupt-10002"}));
+  EXPECT_TRUE(ReadBytes(dir / "prefs.db.corrupt-10002") == RandomBytes(100, 7));
+  EXPECT_EQ(Reopen(file), (Entries{{"after", 1}}));
+}
+
+// Runs body as an unprivileged user when the tests run as root, since root writes read-only
+// files anyway. Returns the body's result, or -1 when no such user can be taken on.
+int AsUnprivilegedUser(const fs::path& dir, const std::function<int()>& body) {
+  if (::geteuid() != 0) return body();
+  constexpr uid_t nobody = 65534;
+  if (::chown(dir.c_str(), nobody, nobody) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(100);
+    ::_exit(body());
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status) == 100 ? -1 : WEXITSTATUS(status);
+}
+
+// A run against a read-only store leaves a read-only -shm beside it; once the store is
+// writable again, saving must work without anyone deleting files by hand.
+TEST(PreferenceStoreTest, ReadOnlyCompanionLeftByAnEarlierRunIsReplaced) {
+  TempDirectory dir;
+  const fs::path file = dir / "prefs.db";
+  const int result = AsUnprivilegedUser(dir.Path(), [&] {
+    LogCapture quiet;
+    {
+      PreferenceStore seed(file);
+      seed.SetInt("Coins", 5);
+      if (!seed.Save()) return 1;
+    }
+    ::chmod(file.c_str(), 0444);
+    {
+      PreferenceStore readOnly(file);
+      if (readOnly.GetInt("Coins") != 5) return 2;
+    }
+    const fs::path shm(file.string() + "-shm");
+    if (!fs::exists(shm) || ::access(shm.c_str(), W_OK) == 0) return 3;  // the fault is set up
+    ::chmod(file.c_str(), 0644);
+    {
+      LogCapture capture;
+      PreferenceStore store(file);
+      store.SetInt("Coins", 7);
+      if (!store.Save()) return 4;
+      if (!capture.Contains("replaced the read-only")) return 5;
+    }
+    return PreferenceStore(file).GetInt("Coins") == 7 ? 0 : 6;
+  });
+  if (result < 0) GTEST_SKIP() << "needs an unprivileged user to make a file read-only";
+  EXPECT_EQ(result, 0);
 }
 
 }  // namespace
