@@ -2,6 +2,7 @@
 // Scalar helpers with the engine's semantics (degrees in the API, clamped lerps).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace rr::Mathf {
@@ -61,5 +62,12 @@ inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }  
 inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
 inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
 inline bool IsFinite(float v) { return std::isfinite(v); }
+// a + b held to the 32-bit range, so a balance stops at its ends instead of wrapping.
+inline std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
+  constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+  b = std::clamp(b, lo - hi, hi - lo);  // keeps a + b inside 64 bits
+  return static_cast<std::int32_t>(std::clamp(std::int64_t{a} + b, lo, hi));
+}
 
 }  // namespace rr::Mathf

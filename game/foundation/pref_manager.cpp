@@ -81,14 +81,10 @@ void PrefManager::Initialize() {
   Save();
 }
 
-void PrefManager::SetDefault(std::string_view key, std::int32_t value) {
-  if (!PlayerPrefs::HasKey(key)) SetInt(key, value);
-}
-void PrefManager::SetDefault(std::string_view key, float value) {
-  if (!PlayerPrefs::HasKey(key)) SetFloat(key, value);
-}
+void PrefManager::SetDefault(std::string_view key, std::int32_t value) { PlayerPrefs::SetDefault(key, value); }
+void PrefManager::SetDefault(std::string_view key, float value) { PlayerPrefs::SetDefault(key, value); }
 void PrefManager::SetDefault(std::string_view key, std::string_view value) {
-  if (!PlayerPrefs::HasKey(key)) SetString(key, value);
+  PlayerPrefs::SetDefault(key, std::string(value));
 }
 
 void PrefManager::Save() { PlayerPrefs::Save(); }
@@ -103,8 +99,8 @@ std::string PrefManager::FormatCoins(std::int32_t coins) {
 
 void PrefManager::UpdateCoinUI() { CoinCounters::Refresh(FormatCoins(Coins())); }
 
-void PrefManager::AddCoins(std::int32_t amount) {
-  SetCoins(Coins() + amount);
+void PrefManager::AddCoins(std::int64_t amount) {
+  PlayerPrefs::AddInt(KEY_COINS, amount, DEFAULT_COINS);
   UpdateCoinUI();
 }
 

@@ -34,12 +34,13 @@ class PrefManager {
   static constexpr const char* DEFAULT_THEME = "Night";
   static constexpr const char* DEFAULT_WEATHER = "Cloudy";
 
-  // The player's balance. Never clamped: spenders check it first. After a change, call
-  // UpdateCoinUI.
+  // The player's balance. Spenders check it first. After a SetCoins, call UpdateCoinUI.
   static std::int32_t Coins();
   static void SetCoins(std::int32_t value);
-  // Adds amount (negative to spend) to the balance and refreshes the coin counters.
-  static void AddCoins(std::int32_t amount);
+  // Adds amount (negative to spend) to the balance and refreshes the coin counters. The
+  // balance saturates at the 32-bit range instead of wrapping, and while the store's file is
+  // unread the amount lands on the balance the file holds once it is read.
+  static void AddCoins(std::int64_t amount);
   static std::int32_t Gems();
   static void SetGems(std::int32_t value);
   static std::int32_t Level();

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/math/mathf.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -73,7 +74,7 @@ void BaseSlotManager::Earn() {
   earnTimer += Time::deltaTime();
   if (earnTimer < 1.0f) return;
   earnTimer = 0;
-  generatedCash += item->data ? item->data->earningPerSecond : 1;
+  generatedCash = Mathf::SaturatingAdd(generatedCash, item->data ? item->data->earningPerSecond : 1);
   UpdateUI();
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <stdlib.h>
 
@@ -181,6 +182,64 @@ TEST_F(PrefManagerTest, UpdateCoinUIWritesEveryLiveCounterAndNeedsNone) {
   EXPECT_EQ(CoinCounters::Count(), 1u);
   CoinCounters::Unregister(*menu);
   EXPECT_EQ(CoinCounters::Count(), 0u);
+}
+
+// A balance near either end of the 32-bit range stops there: no credit wraps it negative and
+// no debit wraps it positive.
+TEST_F(PrefManagerTest, CoinsSaturateAtTheEndsOfTheirRange) {
+  struct Case {
+    std::int32_t stored;
+    std::int64_t amount;
+    std::int32_t result;
+  };
+  const Case cases[] = {
+      {INT_MAX, 5, INT_MAX},         {INT_MAX - 3, 10, INT_MAX}, {INT_MAX, -1, INT_MAX - 1},
+      {INT_MIN + 1, -10, INT_MIN},   {INT_MIN, -1, INT_MIN},     {100, -50, 50},
+  };
+  std::string counter;
+  GameObject* hud = GameObject::Create("UiManager");
+  CoinCounters::Register(*hud, [&](const std::string& t) { counter = t; });
+  for (const Case& c : cases) {
+    PrefManager::SetCoins(c.stored);
+    PrefManager::AddCoins(c.amount);
+    EXPECT_EQ(PrefManager::Coins(), c.result) << c.stored << " + " << c.amount;
+    EXPECT_EQ(counter, PrefManager::FormatCoins(c.result));
+  }
+}
+
+// The store is locked by another connection while the game starts, plays and saves; once the
+// lock goes, the saved balance is still there, with what was earned meanwhile on top.
+TEST_F(PrefManagerTest, AStoreLockedWhileTheGameStartsKeepsItsBalance) {
+  PrefManager::SetCoins(5000000);
+  PrefManager::SetSelectedTheme("Day");
+  Relaunch();
+  PlayerPrefs::Close();
+
+  sqlite3* other = nullptr;
+  const std::string file = (dir / PlayerPrefs::FileName).string();
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+
+  PlayerPrefs::Open(dir);
+  EXPECT_TRUE(PlayerPrefs::IsUnread());
+  PrefManager::Initialize();  // seeds and flushes: the flush fails while the lock is held
+  EXPECT_EQ(PrefManager::Coins(), PrefManager::DEFAULT_COINS);
+  PrefManager::AddCoins(160);
+  PrefManager::SetIsMusicOn(false);
+  PrefManager::Save();
+
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  PrefManager::Save();
+  EXPECT_FALSE(PlayerPrefs::IsUnread());
+  EXPECT_EQ(PrefManager::Coins(), 5000160);
+
+  Relaunch();
+  EXPECT_EQ(PrefManager::Coins(), 5000160);
+  EXPECT_FALSE(PrefManager::IsMusicOn());
+  EXPECT_EQ(PrefManager::SelectedTheme(), "Day");
+  EXPECT_EQ(PrefManager::Level(), PrefManager::DEFAULT_LEVEL);
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/foundation/cash_coin_spawner.h"
+#include "game/foundation/pref_manager.h"
 #include "tests/game/raid/economy_fixture.h"
 
 namespace rr::testing {
@@ -47,6 +51,20 @@ TEST_F(BaseSlotManagerTest, PurseGrowsByTheEarningsEverySecond) {
   Run(1.02f);  // what ran over the first second was dropped
   EXPECT_EQ(slot->generatedCashValue(), 10);
   EXPECT_EQ(Purse(*slot), "Cash: 10");
+}
+
+// A purse that would pass the 32-bit maximum stops there, and so does the balance it is
+// collected into.
+TEST_F(BaseSlotManagerTest, PurseAndBalanceStopAtTheMaximum) {
+  constexpr int max = std::numeric_limits<std::int32_t>::max();
+  BaseSlotManager* slot = Deliver(100, max / 2 + 1);
+  ASSERT_NE(slot, nullptr);
+  Run(3.1f);
+  EXPECT_EQ(slot->generatedCashValue(), max);
+  EXPECT_EQ(Purse(*slot), "Cash: " + std::to_string(max));
+  PrefManager::SetCoins(max - 5);
+  slot->OnTriggerEnter(*playerCollider);
+  EXPECT_EQ(Coins(), max);
 }
 
 TEST_F(BaseSlotManagerTest, PlacementBonusSellPriceAndSellText) {
