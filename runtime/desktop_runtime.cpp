@@ -12,6 +12,7 @@
 #include "engine/core/debug.h"
 #include "engine/platform/application.h"
 #include "engine/platform/input_system.h"
+#include "engine/platform/player_prefs.h"
 #include "engine/platform/screen.h"
 #include "runtime/frame_stats.h"
 #include "runtime/game_session.h"
@@ -107,6 +108,10 @@ int DesktopRuntime::Run(const RunOptions& options, int firstSceneIndex) {
   input.SetWindowGeometry(ww, wh, dw, dh);
   WindowOverlays overlays(w.window, renderer);
   overlays.InstallAdPresenter();
+  if (PlayerPrefs::IsUnread())
+    overlays.ShowNotice("Your saved progress could not be read right now. Nothing is lost:\n"
+                        "the game keeps trying and keeps what you earn meanwhile.",
+                        8.0f);
   RunnerHost host(session, input);
   host.answerAd = [&](script::Ad::Answer a) { overlays.AnswerAd(a); };
   bool captureNext = false;

@@ -10,6 +10,8 @@
 
 #include "engine/core/allocation_counter.h"
 #include "engine/platform/application.h"
+#include "engine/platform/data_directory.h"
+#include "engine/platform/player_prefs.h"
 #include "engine/platform/input_system.h"
 #include "runtime/ad_setup.h"
 #include "runtime/frame_stats.h"
@@ -43,6 +45,40 @@ bool CanWriteFile(const std::string& path, std::string* error) {
   return true;
 }
 
+bool IsStoreFile(const std::string& path, const std::filesystem::path& dataDirectory) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path file = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  if (ec) return false;
+  const fs::path directory = fs::weakly_canonical(fs::absolute(dataDirectory, ec), ec);
+  if (ec || file.parent_path() != directory) return false;
+  return file.filename().string().starts_with(PlayerPrefs::FileName);
+}
+
+namespace {
+
+// A dump or picture written over the preference store, or over a file SQLite keeps beside it,
+// would wipe the saved progress at the next start.
+bool ClearOfTheStore(const RunOptions& options, const std::string& path, std::string* error) {
+  const std::filesystem::path directories[] = {
+      options.dataDir.empty() ? std::filesystem::path() : std::filesystem::path(options.dataDir),
+      DataDirectory::Default()};
+  for (const std::filesystem::path& directory : directories) {
+    if (directory.empty() || !IsStoreFile(path, directory)) continue;
+    if (error)
+      *error = "refusing to write " + path + ": it is the saved progress in " + directory.string() +
+               " (or a file kept beside it)";
+    return false;
+  }
+  return true;
+}
+
+bool CanWriteOutput(const RunOptions& options, const std::string& path, std::string* error) {
+  return ClearOfTheStore(options, path, error) && CanWriteFile(path, error);
+}
+
+}  // namespace
+
 bool PrepareRunFiles(const RunOptions& options, std::optional<Script>* script, std::string* error) {
   if (!options.scriptFile.empty()) {
     ScriptError se;
@@ -51,9 +87,19 @@ bool PrepareRunFiles(const RunOptions& options, std::optional<Script>* script, s
       if (error) *error = se.ToString(options.scriptFile);
       return false;
     }
+    for (const ScriptCommand& command : (*script)->commands) {
+      const std::string* file = nullptr;
+      if (const auto* dump = std::get_if<script::Dump>(&command.data)) file = &dump->file;
+      if (const auto* shot = std::get_if<script::Screenshot>(&command.data)) file = &shot->file;
+      if (file && !ClearOfTheStore(options, *file, error)) {
+        if (error) *error = options.scriptFile + ":" + std::to_string(command.line) + ": " + *error;
+        return false;
+      }
+    }
   }
-  if (!options.dumpFile.empty() && !CanWriteFile(options.dumpFile, error)) return false;
-  if (!options.screenshotFile.empty() && !CanWriteFile(options.screenshotFile, error)) return false;
+  if (!options.dumpFile.empty() && !CanWriteOutput(options, options.dumpFile, error)) return false;
+  if (!options.screenshotFile.empty() && !CanWriteOutput(options, options.screenshotFile, error))
+    return false;
   return true;
 }
 

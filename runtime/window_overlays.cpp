@@ -10,6 +10,7 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/handheld.h"
+#include "runtime/font_atlas.h"
 #include "runtime/object_path.h"
 #include "runtime/renderer.h"
 #include "runtime/test_ad_presenter.h"
@@ -95,6 +96,13 @@ WindowOverlays::WindowOverlays(SDL_Window* window, Renderer& renderer)
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;
   ImGui::StyleColorsDark();
+  // The player's notices are in the game's own font; the developer overlay keeps ImGui's.
+  ImGuiIO& io = ImGui::GetIO();
+  io.Fonts->AddFontDefault();
+  if (std::FILE* f = std::fopen(FontAtlas::kBoldFont, "rb")) {
+    std::fclose(f);
+    noticeFont_ = io.Fonts->AddFontFromFileTTF(FontAtlas::kBoldFont, 40.0f);
+  }
   imgui_ = ImGui_ImplSDL2_InitForOpenGL(window_, SDL_GL_GetCurrentContext()) && ImGui_ImplOpenGL3_Init("#version 330");
   Handheld::SetVibrateHook([this] { vibrationFlash_ = 0.3f; });
 }
@@ -134,21 +142,41 @@ bool WindowOverlays::HandleEvent(const SDL_Event& e) {
   return (mouse && io.WantCaptureMouse) || (keys && io.WantCaptureKeyboard);
 }
 
+void WindowOverlays::ShowNotice(std::string text, float seconds) {
+  notice_ = std::move(text);
+  noticeSeconds_ = seconds;
+}
+
 void WindowOverlays::AfterTick(World&, float dt) {
   vibrationFlash_ = std::max(0.0f, vibrationFlash_ - dt);
+  noticeSeconds_ = std::max(0.0f, noticeSeconds_ - dt);
   frameTimes_[frameCursor_] = dt * 1000.0f;
   frameCursor_ = (frameCursor_ + 1) % frameTimes_.size();
 }
 
 void WindowOverlays::Draw(World& world, int, int, const FrameStats& update) {
-  if (!imgui_ || (!visible_ && vibrationFlash_ <= 0)) return;
+  if (!imgui_ || (!visible_ && vibrationFlash_ <= 0 && noticeSeconds_ <= 0)) return;
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
+  const ImVec2 size = ImGui::GetIO().DisplaySize;
   if (vibrationFlash_ > 0) {
-    const ImVec2 size = ImGui::GetIO().DisplaySize;
     ImGui::GetForegroundDrawList()->AddRect(ImVec2(2, 2), ImVec2(size.x - 2, size.y - 2),
                                             IM_COL32(230, 40, 40, 220), 0, 0, 8);
+  }
+  if (noticeSeconds_ > 0) {
+    // Large enough to read on a phone-sized window, below the HUD's top row.
+    ImFont* font = noticeFont_ ? noticeFont_ : ImGui::GetFont();
+    const float fontSize = std::max(20.0f, size.y * 0.034f);
+    const ImVec2 text = font->CalcTextSizeA(fontSize, size.x * 0.8f, size.x * 0.8f, notice_.c_str());
+    const ImVec2 at((size.x - text.x) * 0.5f, size.y * 0.3f);
+    const float pad = fontSize * 0.6f;
+    const float fade = std::min(1.0f, noticeSeconds_ / 0.5f);
+    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    draw->AddRectFilled(ImVec2(at.x - pad, at.y - pad), ImVec2(at.x + text.x + pad, at.y + text.y + pad),
+                        IM_COL32(20, 20, 28, static_cast<int>(220 * fade)), pad);
+    draw->AddText(font, fontSize, at, IM_COL32(255, 236, 160, static_cast<int>(255 * fade)), notice_.c_str(),
+                  nullptr, size.x * 0.8f);
   }
   if (!visible_) {
     ImGui::Render();

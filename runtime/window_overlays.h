@@ -1,11 +1,15 @@
 #pragma once
 // What the window adds over the game: the full-screen test ad, a red frame around the screen
-// when the game vibrates the phone, and the F1 developer overlay (frame time graph, object
+// when the game vibrates the phone, a short notice from the runtime to the player (saved
+// progress that could not be read), and the F1 developer overlay (frame time graph, object
 // tree with the selected object's inspector state, debug view toggles), drawn with Dear ImGui.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
+
+struct ImFont;
 
 #include "runtime/frame_stats.h"
 #include "runtime/script.h"
@@ -27,6 +31,9 @@ class WindowOverlays {
   void InstallAdPresenter();
   void AnswerAd(script::Ad::Answer answer);
 
+  // Shows text in a strip at the top of the window for the given seconds.
+  void ShowNotice(std::string text, float seconds);
+
   // True when the overlay took the event (F1, or input while the pointer is over it).
   bool HandleEvent(const SDL_Event& e);
   void AfterTick(World& world, float dt);
@@ -42,6 +49,9 @@ class WindowOverlays {
   std::vector<float> frameTimes_;
   std::size_t frameCursor_ = 0;
   float vibrationFlash_ = 0;    // seconds left of the frame that marks a vibration
+  std::string notice_;
+  ::ImFont* noticeFont_ = nullptr;
+  float noticeSeconds_ = 0;
   std::uint32_t selected_ = 0;  // object slot index
   std::uint32_t selectedGeneration_ = 0;
 };

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "engine/core/debug.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/platform/preference_store.h"
 #include "runtime/frame_stats.h"
 #include "scenes/scene_registry.h"
 #include "scenes/test/test_scenes.h"
@@ -170,6 +175,43 @@ TEST_F(HeadlessRunnerTest, StatsPutAllocationsPerFrameOnTheSummaryLine) {
       EXPECT_EQ(out.find("allocations"), std::string::npos) << out;
     }
   }
+}
+
+// A dump or picture written over the saved progress (or a file SQLite keeps beside it) would
+// destroy it at the next start: such a run is refused before it starts and the store is kept.
+TEST_F(HeadlessRunnerTest, OutputOntoTheSavedProgressIsRefused) {
+  const std::filesystem::path data = dir.path() / "data";
+  {
+    PreferenceStore store(data / PlayerPrefs::FileName);
+    store.SetInt("Coins", 5000000);
+    ASSERT_TRUE(store.Save());
+  }
+  struct Case {
+    const char* what;
+    std::function<void(RunOptions&)> tweak;
+    std::string script;
+  };
+  const std::string store = (data / "prefs.db").string();
+  const Case cases[] = {
+      {"--dump onto the store", [&](RunOptions& o) { o.dumpFile = store; }, "wait 0.1\n"},
+      {"--screenshot onto its log", [&](RunOptions& o) { o.screenshotFile = store + "-wal"; }, "wait 0.1\n"},
+      {"--dump through another spelling", [&](RunOptions& o) { o.dumpFile = (data / "." / "prefs.db-shm").string(); },
+       "wait 0.1\n"},
+      {"a script's dump", {}, "wait 0.1\ndump " + store + "\n"},
+      {"a script's screenshot", {}, "screenshot " + store + "-journal\n"},
+  };
+  for (const Case& c : cases) {
+    options = {};
+    options.headless = true;
+    options.dataDir = data.string();
+    if (c.tweak) c.tweak(options);
+    options.scriptFile = dir.Write("run.script", c.script);
+    EXPECT_EQ(HeadlessRunner::Run(options, kTestSceneIndex), kExitBadInput) << c.what;
+    EXPECT_EQ(PreferenceStore(data / PlayerPrefs::FileName).GetInt("Coins"), 5000000) << c.what;
+  }
+  EXPECT_FALSE(IsStoreFile((data / "prefs.json").string(), data / "elsewhere"));
+  EXPECT_TRUE(IsStoreFile((data / "prefs.db.corrupt-2").string(), data));
+  EXPECT_FALSE(IsStoreFile((data / "dump.json").string(), data));
 }
 
 }  // namespace
