@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "scenes/frontend/main_menu_placeholder_scene.h"
+#include "scenes/frontend/main_menu_scene.h"
+#include "scenes/frontend/splash_scene.h"
 #include "scenes/raid/collect_rots_scene.h"
 #include "scenes/test/test_scenes.h"
 
@@ -12,8 +13,8 @@ namespace rr {
 const std::vector<SceneEntry>& SceneList() {
   static const std::vector<SceneEntry> scenes = [] {
     std::vector<SceneEntry> s;
-    // The game's scenes join here as they are built: {0, "Splash", BuildSplash}, ...
-    s.push_back({kMainMenuSceneIndex, kMainMenuSceneName, BuildMainMenuPlaceholderScene});
+    s.push_back({kSplashSceneIndex, kSplashSceneName, BuildSplashScene});
+    s.push_back({kMainMenuSceneIndex, kMainMenuSceneName, BuildMainMenuScene});
     s.push_back({kCollectRotsSceneIndex, kCollectRotsSceneName, BuildCollectRotsScene});
     s.push_back({kTestSceneIndex, kTestSceneName, [] { BuildTestScene(1); }});
     s.push_back({kCrowdSceneIndex, kCrowdSceneName, [] { BuildTestScene(kCrowdSize); }});

@@ -1,10 +1,10 @@
 #include "scenes/raid/raid_services.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/audio/audio_synthesizer.h"
 #include "engine/core/game_object.h"
 #include "game/ads/admob_ads_manager.h"
 #include "game/foundation/game_sfx_manager.h"
+#include "game/foundation/synthesized_music.h"
 #include "game/foundation/synthesized_sfx.h"
 #include "scenes/common/game_audio.h"
 
@@ -22,7 +22,7 @@ void BuildRaidServices(const Json& root) {
 
   GameObject* music = GameObject::Create("Music");
   auto* source = music->AddComponent<AudioSource>();
-  source->clip = AudioSynthesizer::Build(ClipRecipe::Loop("RaidMusic", 4, {220, 277, 330, 277, 247, 311, 370, 311}, 8));
+  source->clip = SynthesizedMusic::Raid();
   source->outputAudioMixerGroup = audio.music;
   source->loop = true;
   source->volume = 0.35f;

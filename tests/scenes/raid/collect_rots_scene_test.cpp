@@ -19,7 +19,6 @@
 #include "runtime/headless_runner.h"
 #include "runtime/widget_actions.h"
 #include "scenes/raid/collect_rots_scene.h"
-#include "scenes/frontend/main_menu_placeholder_scene.h"
 #include "scenes/scene_registry.h"
 
 namespace rr {
@@ -208,23 +207,17 @@ TEST_F(CollectRotsSceneTest, NoPresetForTheStoredWeatherKeepsTheSceneSkyWithOneW
   EXPECT_EQ(warnings, 1);
 }
 
-TEST_F(CollectRotsSceneTest, HomeGoesToTheMenuAndItsButtonComesBack) {
+TEST_F(CollectRotsSceneTest, HomeGoesToTheMenu) {
   ASSERT_EQ(Play("wait 0.5\n"
                  "click SettingsBtn\n"
                  "click HomeBtn\n"
                  "dump loading\n"
                  "wait 8.5\n"
-                 "dump menu\n"
-                 "click PlayBtn\n"
-                 "wait 0.5\n"
-                 "dump raid\n"),
+                 "dump menu\n"),
             kExitOk);
   Json loading = Dump("loading");
   EXPECT_EQ(Object(loading, "HUD/LoadingPanel")["active"], true);
   EXPECT_EQ(Dump("menu")["scene"], kMainMenuSceneName);
-  Json raid = Dump("raid");
-  EXPECT_EQ(raid["scene"], kCollectRotsSceneName);
-  EXPECT_EQ(Object(raid, "HUD")["components"]["UiManager"]["gameState"], "Playing");
 }
 
 }  // namespace
