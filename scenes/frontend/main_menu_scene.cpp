@@ -27,6 +27,7 @@
 #include "game/frontend/home_badges.h"
 #include "game/frontend/main_menu_manager.h"
 #include "game/frontend/mode_manager.h"
+#include "game/frontend/panel_companion.h"
 #include "game/frontend/player_selection_ui_manager.h"
 #include "game/frontend/reward_slot.h"
 #include "game/frontend/setting_panel.h"
@@ -123,8 +124,8 @@ RigBuild BuildOf(const std::string& name) {
 }
 
 // Each character stands on a turning stand in front of the camera; only the browsed one shows.
-GameObject* BuildStand(const Json& character, int index, float speed) {
-  GameObject* stand = GameObject::Create("Character" + std::to_string(index));
+GameObject* BuildStand(const Json& character, int index, float speed, Transform* stage) {
+  GameObject* stand = GameObject::Create("Character" + std::to_string(index), stage);
   stand->transform()->SetPosition({1.9f, 0, 0});
   auto* table = stand->AddComponent<Turntable>();
   table->degreesPerSecond = speed;
@@ -155,17 +156,20 @@ void BuildPlayerPanel(Transform* top, MainMenuManager& menu, const Json& data) {
   Transform* p = panel->transform();
   Image* box = widgets::Panel("Box", p, {{0, 0.5f}, {800, -60}, {1400, 1250}}, kPanel);
   Transform* b = box->transform();
-  widgets::Label("Title", b, {{0.5f, 1}, {0, -90}, {1200, 130}}, "CHOOSE YOUR RAIDER", 84, kGold);
+  widgets::Label("Title", b, {{0.5f, 1}, {0, -90}, {1200, 130}}, "RAIDERS", 84, kGold);
   auto* selection = panel->gameObject()->AddComponent<PlayerSelectionUIManager>();
   selection->PlayerData = SelectedCharacter::Key;
 
   const Json& characters = layout::Member(data, "characters");
   const float speed = layout::Number(data, "turntableSpeed", 35);
+  GameObject* stage = GameObject::Create("CharacterStage");
+  stage->SetActive(false);
+  panel->gameObject()->AddComponent<PanelCompanion>()->companion = stage;
   std::vector<std::string> names;
   for (int i = 0; i < static_cast<int>(characters.size()); ++i) {
     const Json& c = characters[i];
     names.push_back(layout::String(c, "name", "RAIDER"));
-    selection->Players.push_back(BuildStand(c, i, speed));
+    selection->Players.push_back(BuildStand(c, i, speed, stage->transform()));
     selection->RequiredAds.push_back(static_cast<int>(layout::Number(c, "requiredAds", 0)));
     selection->PlayerPrice.push_back(static_cast<int>(layout::Number(c, "price", 0)));
   }

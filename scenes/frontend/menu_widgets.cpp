@@ -40,7 +40,7 @@ ModeManager* Lock(Button* card, const std::string& key, int requiredVideos) {
   auto* lock = card->gameObject()->AddComponent<ModeManager>();
   RectTransform* cover = widgets::FullScreen("Lock", card->transform());
   cover->gameObject()->AddComponent<Image>()->color = Color(0.05f, 0.05f, 0.08f, 0.78f);
-  widgets::Label("Padlock", cover->transform(), {{0.5f, 0.72f}, {0, 0}, {600, 110}}, "LOCKED", 64, Color::white());
+  widgets::Label("Padlock", cover->transform(), {{0.5f, 0.53f}, {0, 0}, {600, 100}}, "LOCKED", 56, Color::white());
   lock->lockObject = cover->gameObject();
   Button* watch = widgets::MakeButton("WatchBtn", card->transform(), {{0.5f, 0.32f}, {0, 0}, {420, 130}}, "WATCH AD",
                                       kGreen, 52);
