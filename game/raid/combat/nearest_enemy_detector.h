@@ -1,6 +1,8 @@
 #pragma once
-// The trigger volume around the player that tracks nearby guards for aiming blows. Deliberately
-// minimal until the combat rules are built: it holds its data and tracks nothing yet.
+// The trigger volume around the player that tracks the guards inside it, so the player's blows
+// turn towards the nearest one. Colliders on enemyLayer are listed as they enter and dropped as
+// they leave; each frame the nearest listed one becomes CurrentTarget. A destroyed guard reads
+// empty and is dropped from the list.
 #include <cstdint>
 #include <vector>
 
@@ -14,18 +16,17 @@ class NearestEnemyDetector final : public Behaviour {
   std::uint32_t enemyLayer = 0;
   std::vector<Ref<Transform>> nearbyEnemies;
 
-  // The nearest tracked guard, or null; null until the tracking is built.
+  // The nearest tracked guard as of this frame, or null.
   Transform* CurrentTarget() const { return currentTarget.get(); }
 
-  void Describe(Inspector& in) const override {
-    in.Field("enemyLayer", enemyLayer);
-    in.BeginArray("nearbyEnemies");
-    for (const auto& e : nearbyEnemies) in.Field("", e);
-    in.EndArray();
-    in.Field("currentTarget", currentTarget);
-  }
+  void Update() override;
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+  void Describe(Inspector& in) const override;
 
  private:
+  bool OnEnemyLayer(const Collider& other) const;
+
   Ref<Transform> currentTarget;
 };
 

@@ -17,6 +17,7 @@
 #include "game/raid/bases/base_cycle_manager.h"
 #include "game/raid/bases/home_base_zone.h"
 #include "game/raid/combat/attack_collision_controller.h"
+#include "game/raid/combat/gun_controller.h"
 #include "game/raid/combat/nearest_enemy_detector.h"
 #include "game/raid/combat/weapon_manager.h"
 #include "game/raid/items/pickable_object.h"
@@ -53,6 +54,7 @@ void PlayerCharacterController::OnEnable() {
 }
 
 void PlayerCharacterController::Start() {
+  if (Animator* anim = animator.get()) anim->AddEventHandler(this, "PerformAttack", [this] { PerformAttack(); });
   WeaponManager* weapons = weaponsHandler.get();
   if (!weapons) return;
   for (const auto& weapon : weapons->weapons)
@@ -274,7 +276,7 @@ void PlayerCharacterController::TakeHit(AttackType, const Vector3&, const Vector
     anim->SetFloat(Anim::HitTypeParam, NormalizeHitType(HitType::Light));
     anim->SetTrigger(Anim::DoHit);
   }
-  ApplyKnockback(hitDirection, HitKnockbackForce, HitKnockbackDuration);
+  ApplyKnockback(hitDirection, hitKnockbackForce, hitKnockbackDuration);
   if (anim) {
     anim->SetLayerWeight(Anim::UpperBodyLayer, 0);
     anim->SetBool(Anim::HandUp, false);
@@ -285,15 +287,17 @@ void PlayerCharacterController::TakeHit(AttackType, const Vector3&, const Vector
 // ---- Attack button ----
 
 void PlayerCharacterController::OnAttackButton() {
+  // The gun fires whatever the body is doing, so it is checked before the locks.
+  if (GunController* gun = gunController.get()) {
+    if (Camera* main = Camera::main()) FaceFlat(main->transform()->forward());
+    gun->TryShoot();
+    return;
+  }
   if (isAttacking || isKnockedBack || isStandingUp) return;
   PlaySfx(&GameSfxManager::BatSlash);
 
   if (NearestEnemyDetector* detector = targetDetector.get())
-    if (Transform* target = detector->CurrentTarget()) {
-      Vector3 toTarget = target->position() - transform()->position();
-      toTarget.y = 0;
-      transform()->SetForward(toTarget);
-    }
+    if (Transform* target = detector->CurrentTarget()) FaceFlat(target->position() - transform()->position());
 
   isAttacking = true;
   moveDirection = Vec3::zero;
@@ -307,6 +311,25 @@ void PlayerCharacterController::OnAttackButton() {
     anim->SetTrigger(Anim::DoAttack);
   }
   ChangeState(State::Attack);
+}
+
+// Turns the body about its vertical axis only; a vertical direction leaves it as it is.
+void PlayerCharacterController::FaceFlat(const Vector3& direction) {
+  Vector3 flat = direction;
+  flat.y = 0;
+  if (SqrMagnitude(flat) > 1e-10f) transform()->SetForward(flat);
+}
+
+void PlayerCharacterController::PerformAttack() {
+  AttackCollisionController* weapon = CurrentWeapon.get();
+  if (!weapon) return;
+  weapon->PerformAttack();
+  StartCoroutine(ReArmWeapon());
+}
+
+Coroutine PlayerCharacterController::ReArmWeapon() {
+  co_await WaitForSeconds(WeaponReArmDelay);
+  if (AttackCollisionController* weapon = CurrentWeapon.get()) weapon->ResetHit();
 }
 
 // ---- Items ----
@@ -366,6 +389,8 @@ void PlayerCharacterController::Describe(Inspector& in) const {
   in.Field("isInputLocked", isInputLocked);
   in.Field("inputMagnitude", inputMagnitude);
   in.Field("rigBuilder", rigBuilder);
+  in.Field("hitKnockbackForce", hitKnockbackForce);
+  in.Field("hitKnockbackDuration", hitKnockbackDuration);
   in.Field("stealRange", stealRange);
   in.Field("carryPoint", carryPoint);
   in.Field("carriedItem", carriedItem);

@@ -33,9 +33,8 @@ class WeaponManager;
 
 class PlayerCharacterController final : public Behaviour, public IOwner, public IImpactReceiver, public ICharacter {
  public:
-  // Knock-back of every hit the player takes.
-  static constexpr float HitKnockbackForce = 10;
-  static constexpr float HitKnockbackDuration = 1;
+  // Weapons re-arm this long after each blow.
+  static constexpr float WeaponReArmDelay = 0.8f;
 
   float MovementSpeed = 450;         // world units per second at full deflection
   std::uint32_t GroundLayer = 0;     // layers the ground ray hits
@@ -53,6 +52,9 @@ class PlayerCharacterController final : public Behaviour, public IOwner, public 
   Ref<HomeBaseZone> zone;            // the character's own base
   bool PlayerInBase = false;         // written by the base
   Ref<AimRig> rigBuilder;            // upper-body aiming rig
+  // Knock-back of every hit the player takes: units per second, for seconds.
+  float hitKnockbackForce = 10;
+  float hitKnockbackDuration = 1;
 
   // Stealing and carrying.
   float stealRange = 100;            // world units
@@ -64,9 +66,13 @@ class PlayerCharacterController final : public Behaviour, public IOwner, public 
   // second for duration seconds. Ignored while one is under way.
   void ApplyKnockback(const Vector3& direction, float force, float duration);
 
-  // The attack button: a melee swing at the nearest tracked guard, unless one is playing or the
-  // character is knocked back or standing up.
+  // The attack button. With a gun equipped: face the camera's way and pull the trigger, whatever
+  // the character is doing. Otherwise a melee swing towards the nearest tracked guard, unless one
+  // is playing or the character is knocked back or standing up.
   void OnAttackButton();
+  // The blow, at the attack animation's "PerformAttack" event: the current weapon's hit test,
+  // and the weapon re-armed WeaponReArmDelay seconds later.
+  void PerformAttack();
   // The interact button: takes the highlighted item.
   void OnStealButtonPressed();
 
@@ -107,6 +113,8 @@ class PlayerCharacterController final : public Behaviour, public IOwner, public 
   void ResetAnimatorMovement();
   void StopMoving();  // no move direction, and the animator's movement back to rest
   Coroutine WaitForStandUp();
+  Coroutine ReArmWeapon();
+  void FaceFlat(const Vector3& direction);
 
   // Per physics step.
   void CheckGrounded();
