@@ -63,31 +63,51 @@ void BM_NavBake100m(benchmark::State& state) {
 }
 BENCHMARK(BM_NavBake100m)->Unit(benchmark::kMillisecond);
 
-// One frame of the crowd: every agent steered, avoided, moved and written back.
+// One frame of the crowd: every agent steered, avoided, moved and written back. Every agent
+// walks all the time (one near its destination is sent on to the next, untimed), so the
+// state, and the walking count, do not depend on how many frames the run takes.
 void BM_NavCrowdUpdate(benchmark::State& state) {
   Level level;
   NavMesh::Bake();
-  std::vector<NavMeshAgent*> agents;
+  struct Walker {
+    NavMeshAgent* agent;
+    Vector3 destination;
+  };
+  std::vector<Walker> walkers;
+  auto sendOn = [&level](Walker& w) {
+    w.destination = level.OpenPoint();
+    w.agent->SetDestination(w.destination);
+  };
   for (int i = 0; i < state.range(0); ++i) {
     GameObject* g = GameObject::Create("Agent");
     g->transform()->SetPosition(level.OpenPoint());
-    agents.push_back(g->AddComponent<NavMeshAgent>());
-    agents.back()->SetDestination(level.OpenPoint());
+    walkers.push_back({g->AddComponent<NavMeshAgent>(), {}});
+    sendOn(walkers.back());
   }
   NavigationSystem& navigation = level.navigation();
-  std::int64_t frames = 0;
-  for (auto _ : state) {
+  auto nearEnd = [](const Walker& w) { return Distance(w.agent->transform()->position(), w.destination) < 2.0f; };
+  auto frame = [&](bool timed) {
     navigation.OnPreUpdate(kFrame);
-    if (++frames % 120 == 0) {
-      state.PauseTiming();
-      for (NavMeshAgent* a : agents)
-        if (a->remainingDistance() < 1.0f) a->SetDestination(level.OpenPoint());
-      state.ResumeTiming();
-    }
-  }
+    for (Walker& w : walkers)
+      if (nearEnd(w)) {
+        if (timed) state.PauseTiming();
+        sendOn(w);
+        if (timed) state.ResumeTiming();
+      }
+  };
+  for (int i = 0; i < 120; ++i) frame(false);  // spread out from where they started
+  for (auto _ : state) frame(true);
   int walking = 0;
-  for (NavMeshAgent* a : agents) walking += a->hasPath() && a->remainingDistance() > 0.5f;
+  for (const Walker& w : walkers) walking += w.agent->hasPath() && w.agent->remainingDistance() > 0.5f;
   state.counters["walking"] = walking;
+  // How crowded it is: agents within 3 m of one, on average (avoidance work grows with it).
+  int near = 0;
+  for (const Walker& a : walkers)
+    for (const Walker& b : walkers)
+      near += &a != &b && Distance(a.agent->transform()->position(), b.agent->transform()->position()) < 3.0f;
+  state.counters["neighbours"] = static_cast<double>(near) / static_cast<double>(walkers.size());
+  state.counters["per_agent"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                   benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NavCrowdUpdate)->Arg(8)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 

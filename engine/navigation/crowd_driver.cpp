@@ -31,6 +31,8 @@ constexpr int kMaxSubSteps = 10;      // a longer frame moves agents by at most 
 constexpr float kArrived = 0.01f;
 constexpr float kCodeMoveTolerance = 1e-3f;
 constexpr float kCoordinateLimit = 1e6f;
+// How near, in sums of radii, a neighbour must come for an agent to steer around it.
+constexpr float kAvoidanceMargin = 1.5f;
 const float kZero[3] = {0, 0, 0};
 
 bool Reasonable(const Vector3& v) {
@@ -112,6 +114,7 @@ void CrowdDriver::CreateCrowd(int capacity, float maxRadius) {
   avoid.adaptiveRings = 2;
   avoid.adaptiveDepth = 1;
   crowd_->setObstacleAvoidanceParams(0, &avoid);
+  avoidanceHorizon_ = avoid.horizTime;
   if (filterMasks_.empty()) filterMasks_.push_back(NavMesh::AllAreas);
   for (std::size_t i = 0; i < filterMasks_.size(); ++i)
     *crowd_->getEditableFilter(static_cast<int>(i)) = FilterFor(filterMasks_[i]);
@@ -500,8 +503,9 @@ CrowdDriver::Motion CrowdDriver::MotionFor(const Agent& a, const NavMeshAgent& c
   const float reach = Distance(ToVector(ag->npos), target) + (a.truncated ? a.tail : 0.0f);
   const float brake = acceleration > 0 ? speed * speed / (2 * acceleration) : 0.0f;
   const float approach = radius * 2;
-  // Alone, an agent follows its string-pulled path, which keeps off walls by itself.
-  const bool crowded = ag->nneis > 0;
+  // Alone, or among agents it is not closing in on, an agent follows its string-pulled path,
+  // which keeps off walls by itself.
+  const bool crowded = OnCollisionCourse(*ag);
   // A straight line is never longer than the path.
   if (reach > stoppingDistance + std::max(brake, approach) + 0.1f) return {speed, crowded};
   const float left = ExactRemaining(a) - stoppingDistance;
@@ -515,6 +519,26 @@ CrowdDriver::Motion CrowdDriver::MotionFor(const Agent& a, const NavMeshAgent& c
     if (slowdown < 1) capped /= std::max(slowdown, 0.05f);
   }
   return {capped, crowded && left > approach};
+}
+
+// Whether a neighbour (as the crowd last found them) comes within touching distance in the
+// avoidance's time horizon, at the velocities they have. In a crowd walking one way most
+// neighbours keep their distance, and need none of the avoidance's sampling.
+bool CrowdDriver::OnCollisionCourse(const dtCrowdAgent& ag) const {
+  for (int i = 0; i < ag.nneis; ++i) {
+    const dtCrowdAgent* other = crowd_->getAgent(ag.neis[i].idx);
+    if (!other || !other->active) continue;
+    const float dx = other->npos[0] - ag.npos[0], dz = other->npos[2] - ag.npos[2];
+    // Our intended velocity against theirs: a standing agent about to walk into one counts.
+    const float wx = other->vel[0] - ag.dvel[0], wz = other->vel[2] - ag.dvel[2];
+    const float reach = (ag.params.radius + other->params.radius) * kAvoidanceMargin;
+    const float closing = -(dx * wx + dz * wz);
+    const float speed2 = wx * wx + wz * wz;
+    const float t = speed2 > 1e-8f ? std::clamp(closing / speed2, 0.0f, avoidanceHorizon_) : 0.0f;
+    const float cx = dx + wx * t, cz = dz + wz * t;
+    if (cx * cx + cz * cz < reach * reach) return true;
+  }
+  return false;
 }
 
 void CrowdDriver::MakeParams(Agent& a, const NavMeshAgent& c, Motion motion, dtCrowdAgentParams& p) {

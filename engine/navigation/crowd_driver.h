@@ -95,6 +95,7 @@ class CrowdDriver {
   void TakeOverReplans(int slot);
   float StraightLength(const Vector3& from, const Vector3& to, const std::uint32_t* polys, int count) const;
   float ExactRemaining(const Agent& a) const;
+  bool OnCollisionCourse(const dtCrowdAgent& ag) const;
   struct Motion {
     float maxSpeed;
     bool avoid;  // steer around other agents and the mesh's edges
@@ -110,6 +111,7 @@ class CrowdDriver {
   int capacity_ = 0;
   int activeCount_ = 0;
   float maxRadius_ = 0;
+  float avoidanceHorizon_ = 0;  // seconds
   std::vector<Agent> agents_;
   std::vector<int> free_;
   std::vector<int> filterMasks_;  // crowd filter i lets through filterMasks_[i]
