@@ -1,13 +1,12 @@
 #include "engine/render/camera.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
+#include "engine/render/render_registry.h"
 
 namespace rr {
 
@@ -16,13 +15,6 @@ namespace {
 struct Frustum {
   float halfHeight, halfWidth;
 };
-// Cameras whose OnEnable has run, so main() looks at a handful of cameras instead of every
-// object (item labels ask for it every frame).
-std::vector<Camera*>& EnabledCameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
-
 Frustum UnitFrustum(const Camera& c) {
   float halfHeight = std::tan(Mathf::Clamp(c.fieldOfView, 1e-3f, 179.0f) * Mathf::Deg2Rad * 0.5f);
   return {halfHeight, halfHeight * c.aspect()};
@@ -31,21 +23,12 @@ Frustum UnitFrustum(const Camera& c) {
 
 Camera* Camera::main() {
   World* w = World::CurrentOrNull();
-  if (!w) return nullptr;
-  Camera* best = nullptr;
-  for (Camera* c : EnabledCameras()) {
-    GameObject* g = c->gameObject();
-    if (&g->world() != w || g->tag != kMainCameraTag) continue;
-    // Creation order: the object's (its Transform's), then the component's on that object.
-    if (!best || std::pair(c->transform()->creationOrder(), c->creationOrder()) <
-                     std::pair(best->transform()->creationOrder(), best->creationOrder()))
-      best = c;
-  }
-  return best;
+  RenderRegistry* registry = w ? w->FindSystem<RenderRegistry>() : nullptr;
+  return registry ? registry->mainCamera() : nullptr;
 }
 
-void Camera::OnEnable() { EnabledCameras().push_back(this); }
-void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
+void Camera::OnEnable() { RegisterRenderData(this); }
+void Camera::OnDisable() { UnregisterRenderData(this); }
 
 float Camera::aspect() const { return Screen::aspect(); }
 int Camera::pixelWidth() const { return Screen::width(); }

@@ -1,4 +1,5 @@
 #include "engine/render/character_rig.h"
+#include "engine/render/render_registry.h"
 
 #include <cmath>
 
@@ -44,5 +45,8 @@ void CharacterRig::Describe(Inspector& in) const {
   in.Field("pantsColor", pantsColor);
   if (!headwear.empty()) in.Field("headwear", headwear);
 }
+
+void CharacterRig::OnEnable() { RegisterRenderData(this); }
+void CharacterRig::OnDisable() { UnregisterRenderData(this); }
 
 }  // namespace rr

@@ -36,6 +36,9 @@ class CharacterRig final : public Behaviour {
   // Clamps every proportion into a drawable range (height > 0, fractions in 0.01..1).
   void Sanitize();
 
+  // Joins the world's render data while enabled.
+  void OnEnable() override;
+  void OnDisable() override;
   void Describe(Inspector& in) const override;
 };
 

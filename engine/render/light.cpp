@@ -1,6 +1,7 @@
 #include "engine/render/light.h"
 
 #include "engine/core/transform.h"
+#include "engine/render/render_registry.h"
 
 namespace rr {
 
@@ -15,5 +16,8 @@ void Light::Describe(Inspector& in) const {
   in.Enum("shadows", shadows == LightShadows::None ? "None" : shadows == LightShadows::Hard ? "Hard" : "Soft");
   in.Field("shadowStrength", shadowStrength);
 }
+
+void Light::OnEnable() { RegisterRenderData(this); }
+void Light::OnDisable() { UnregisterRenderData(this); }
 
 }  // namespace rr

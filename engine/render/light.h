@@ -20,6 +20,9 @@ class Light final : public Behaviour {
   // World direction the light travels (directional lights).
   Vector3 direction() const;
 
+  // Joins the world's render data while enabled.
+  void OnEnable() override;
+  void OnDisable() override;
   void Describe(Inspector& in) const override;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/transform.h"
+#include "engine/render/render_registry.h"
 
 namespace rr {
 
@@ -59,5 +60,8 @@ void LineRenderer::Describe(Inspector& in) const {
   in.Field("loop", loop);
   in.Field("widthMultiplier", widthMultiplier);
 }
+
+void LineRenderer::OnEnable() { RegisterRenderData(this); }
+void LineRenderer::OnDisable() { UnregisterRenderData(this); }
 
 }  // namespace rr

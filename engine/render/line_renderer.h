@@ -38,6 +38,9 @@ class LineRenderer final : public Behaviour {
   // the space the points are stored in.
   float Length() const;
 
+  // Joins the world's render data while enabled.
+  void OnEnable() override;
+  void OnDisable() override;
   void Describe(Inspector& in) const override;
 
  private:

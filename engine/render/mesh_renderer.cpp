@@ -2,6 +2,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/render/world_box.h"
+#include "engine/render/render_registry.h"
 
 namespace rr {
 
@@ -50,5 +51,8 @@ void MeshRenderer::Describe(Inspector& in) const {
   in.Field("receiveShadows", receiveShadows);
   if (!materialName.empty()) in.Field("materialName", materialName);
 }
+
+void MeshRenderer::OnEnable() { RegisterRenderData(this); }
+void MeshRenderer::OnDisable() { UnregisterRenderData(this); }
 
 }  // namespace rr

@@ -1,4 +1,5 @@
 #include "engine/render/outline.h"
+#include "engine/render/render_registry.h"
 
 namespace rr {
 
@@ -9,5 +10,8 @@ void Outline::Describe(Inspector& in) const {
   in.Field("outlineColor", outlineColor);
   in.Field("outlineWidth", outlineWidth);
 }
+
+void Outline::OnEnable() { RegisterRenderData(this); }
+void Outline::OnDisable() { UnregisterRenderData(this); }
 
 }  // namespace rr

@@ -14,6 +14,9 @@ class Outline final : public Behaviour {
   Color outlineColor = Color::white();
   float outlineWidth = 2;  // screen pixels at 720 lines of height, 0..10
 
+  // Joins the world's render data while enabled.
+  void OnEnable() override;
+  void OnDisable() override;
   void Describe(Inspector& in) const override;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/render/render_registry.h"
 
 namespace rr {
 
@@ -156,5 +157,8 @@ void ParticleSystem::Describe(Inspector& in) const {
   in.Field("maxParticles", maxParticles);
   in.Field("simulationSpeed", simulationSpeed);
 }
+
+void ParticleSystem::OnEnable() { RegisterRenderData(this); }
+void ParticleSystem::OnDisable() { UnregisterRenderData(this); }
 
 }  // namespace rr

@@ -67,6 +67,10 @@ class ParticleSystem final : public Behaviour {
 
   void Awake() override;
   void Update() override;
+
+  // Joins the world's render data while enabled.
+  void OnEnable() override;
+  void OnDisable() override;
   void Describe(Inspector& in) const override;
 
  private:

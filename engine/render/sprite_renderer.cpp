@@ -1,6 +1,7 @@
 #include "engine/render/sprite_renderer.h"
 
 #include "engine/render/world_box.h"
+#include "engine/render/render_registry.h"
 
 namespace rr {
 
@@ -17,5 +18,8 @@ void SpriteRenderer::Describe(Inspector& in) const {
   in.Field("flipY", flipY);
   in.Field("sortingOrder", sortingOrder);
 }
+
+void SpriteRenderer::OnEnable() { RegisterRenderData(this); }
+void SpriteRenderer::OnDisable() { UnregisterRenderData(this); }
 
 }  // namespace rr

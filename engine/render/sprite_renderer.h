@@ -21,6 +21,9 @@ class SpriteRenderer final : public Behaviour {
   Bounds localBounds() const;
   Bounds bounds() const;
 
+  // Joins the world's render data while enabled.
+  void OnEnable() override;
+  void OnDisable() override;
   void Describe(Inspector& in) const override;
 };
 
