@@ -1,8 +1,10 @@
 #pragma once
-// Draws a world's render data with OpenGL 3.3 core (shaders within OpenGL ES 3.0): the sky
-// gradient, lit primitives and character rigs (instanced), outlines, sprites, line ribbons,
-// particles, world-space canvases, the physics and navigation debug view, then the screen
-// canvases on top. The window and the offscreen path both draw through it.
+// Draws a world's render data (engine/render/render_registry.h) with OpenGL 3.3 core (shaders
+// within OpenGL ES 3.0), in named passes (render_passes.cpp): begin (camera, sun, clear),
+// lighting, opaque (lit primitives and character rigs, instanced), sky, outlines, effects
+// (sprites, particles, line ribbons, the physics and navigation debug view), world-space
+// canvases, then the screen canvases on top. The window and the offscreen path both draw
+// through it; it reads only the world it is given, which need not be the current one.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -33,13 +33,8 @@ void ExpectNear(Rgb got, Rgb want, const char* where) {
   EXPECT_NEAR(got.b, want.b, 3) << where;
 }
 
-TEST(OffscreenScreenshot, TestSceneShowsSkyOnTopAndMarkerInTheMiddle) {
-  std::string error;
-  auto view = OffscreenView::Create(Screen::kDefaultWidth, Screen::kDefaultHeight, &error);
-  if (!view) GTEST_SKIP() << "no offscreen GL here: " << error;
-
-  LogCapture quiet;
-  World world;
+// The test scene built in world (made current) and one frame on.
+void ShowTestScene(World& world) {
   world.MakeCurrent();
   Screen::Reset();
   {
@@ -47,6 +42,16 @@ TEST(OffscreenScreenshot, TestSceneShowsSkyOnTopAndMarkerInTheMiddle) {
     BuildTestScene(1);
   }
   world.Tick(1.0f / 60);
+}
+
+TEST(OffscreenScreenshot, TestSceneShowsSkyOnTopAndMarkerInTheMiddle) {
+  std::string error;
+  auto view = OffscreenView::Create(Screen::kDefaultWidth, Screen::kDefaultHeight, &error);
+  if (!view) GTEST_SKIP() << "no offscreen GL here: " << error;
+
+  LogCapture quiet;
+  World world;
+  ShowTestScene(world);
   ASSERT_TRUE(view->Draw(world, &error)) << error;
 
   const int w = view->width(), h = view->height();
@@ -81,6 +86,27 @@ TEST(OffscreenScreenshot, TestSceneShowsSkyOnTopAndMarkerInTheMiddle) {
   EXPECT_NE(error.find("/nonexistent/dir/shot.png"), std::string::npos);
 }
 
+// The renderer reads only the world it is handed: another world may be the current one (a
+// scene loading beside it, an editor view), and drawing does not change which one that is.
+TEST(OffscreenScreenshot, DrawsTheWorldItIsGivenWhileAnotherIsCurrent) {
+  std::string error;
+  auto view = OffscreenView::Create(Screen::kDefaultWidth, Screen::kDefaultHeight, &error);
+  if (!view) GTEST_SKIP() << "no offscreen GL here: " << error;
+
+  LogCapture quiet;
+  World shown;
+  ShowTestScene(shown);
+  World current;
+  current.MakeCurrent();
+  ASSERT_TRUE(view->Draw(shown, &error)) << error;
+  EXPECT_EQ(&World::Current(), &current);
+  const int w = view->width(), h = view->height();
+  const std::vector<std::uint8_t> pixels = view->ReadPixels();
+  ExpectNear(At(pixels.data(), w, w / 2, 2, 4), Expected(kTestSkyTop), "top of the image");
+  ExpectNear(At(pixels.data(), w, w / 2, h / 2, 4), Expected(kTestMarkerColor), "middle of the image");
+  shown.MakeCurrent();
+}
+
 // The renderer keeps to OpenGL ES 3.0 so a phone build draws the same: its shaders build as
 // "#version 300 es" in an ES 3.0 context and draw the same picture.
 TEST(OffscreenScreenshot, SamePictureThroughOpenGlEs3) {
@@ -91,13 +117,7 @@ TEST(OffscreenScreenshot, SamePictureThroughOpenGlEs3) {
 
   LogCapture quiet;
   World world;
-  world.MakeCurrent();
-  Screen::Reset();
-  {
-    World::BuildScope scope(world);
-    BuildTestScene(1);
-  }
-  world.Tick(1.0f / 60);
+  ShowTestScene(world);
   ASSERT_TRUE(view->Draw(world, &error)) << error;
   const int w = view->width(), h = view->height();
   const std::vector<std::uint8_t> pixels = view->ReadPixels();

@@ -1,0 +1,458 @@
+// The frame, pass by pass. Renderer::Render runs kPasses in order over one RenderFrame: the
+// first pass reads the camera, sun and settings from the world it was given, and each later
+// pass draws one kind of thing. A pass sets the GL state it needs; a new pass (shadows, say)
+// goes into the table where its output is needed.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/world.h"
+#include "engine/navigation/navigation_system.h"
+#include "engine/physics/physics_debug_view.h"
+#include "engine/render/camera.h"
+#include "engine/render/character_rig.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/outline.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_registry.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "runtime/gl.h"
+#include "runtime/renderer_impl.h"
+
+namespace rr {
+namespace {
+
+// Primitives wind (b - a) x (c - a) outwards in the engine's left-handed world; seen through
+// its projection that is clockwise on screen.
+constexpr unsigned kFrontFace = GL_CW;
+
+void Set3(int location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
+void Set3(int location, const Vector3& v) { glUniform3f(location, v.x, v.y, v.z); }
+
+void PushVertex(std::vector<float>& v, const Vector3& p, float u, float w, const Color& c) {
+  v.insert(v.end(), {p.x, p.y, p.z, u, w, c.r, c.g, c.b, c.a});
+}
+
+Color Scaled(const Color& c, float k) { return Color(c.r * k, c.g * k, c.b * k); }
+
+bool InCullingMask(const Camera& cam, const Component& c) {
+  return (cam.cullingMask & (1u << (c.gameObject()->layer & 31))) != 0;
+}
+
+// Premultiplied-style blending for everything drawn over the opaque scene.
+void BlendOver() {
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace
+
+const Renderer::Impl::Pass Renderer::Impl::kPasses[] = {
+    {"Begin", &Impl::BeginPass, false},
+    {"Lighting", &Impl::LightingPass, true},
+    {"Opaque", &Impl::OpaquePass, true},
+    {"Sky", &Impl::SkyPass, true},
+    {"Outlines", &Impl::OutlinePass, true},
+    {"Effects", &Impl::EffectsPass, true},
+    {"WorldCanvases", &Impl::WorldCanvasPass, true},
+    {"ScreenCanvases", &Impl::ScreenCanvasPass, false},
+};
+
+void Renderer::Render(World& world, const RenderViewport& viewport) {
+  counters_ = {};
+  RenderFrame frame;
+  frame.world = &world;
+  frame.viewport = viewport;
+  frame.debug = &debug;
+  for (const Impl::Pass& pass : Impl::kPasses)
+    if (frame.camera || !pass.needsCamera) (impl_.get()->*pass.run)(frame, counters_);
+}
+
+// The target, the GL defaults every frame starts from, the camera, the sun and the clear.
+void Renderer::Impl::BeginPass(RenderFrame& f, Counters&) {
+  World& world = *f.world;
+  const RenderViewport& vp = f.viewport;
+  glBindFramebuffer(GL_FRAMEBUFFER, vp.framebuffer);
+  glViewport(0, 0, vp.width, vp.height);
+  // Back faces are never seen on the closed primitives; skipping them halves the shading.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(kFrontFace);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+
+  const double now = world.time().time;
+  f.dt = static_cast<float>(std::clamp(now - lastTime, 0.0, 0.25));
+  lastTime = now;
+  f.unscaledTime = static_cast<float>(world.time().unscaledTime);
+
+  const RenderRegistry& data = world.System<RenderRegistry>();
+  f.data = &data;
+  f.settings = &world.System<RenderSettings>();
+  f.camera = data.mainCamera();
+  if (!f.camera && !data.cameras().empty()) f.camera = data.cameras().front();
+  if (!f.camera) {
+    glClearColor(0.08f, 0.08f, 0.1f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return;
+  }
+  const Camera& cam = *f.camera;
+  f.viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+  f.cameraPos = cam.transform()->position();
+  f.drawSky = cam.clearFlags != CameraClearFlags::SolidColor;
+  const Color b = cam.backgroundColor;
+  glClearColor(b.r, b.g, b.b, 1);
+  glClear((f.drawSky ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  f.sun = f.settings->sun.get();
+  if (!f.sun || !f.sun->isActiveAndEnabled())
+    for (Light* l : data.lights())
+      if (l->type == LightType::Directional) {
+        f.sun = l;
+        break;
+      }
+}
+
+// The lit program's frame: camera, sun, ambient light (from the sky when the settings have
+// none) and fog.
+void Renderer::Impl::LightingPass(RenderFrame& f, Counters&) {
+  const LitUniforms& u = litU;
+  const RenderSettings& settings = *f.settings;
+  const SkyboxMaterial& sky = settings.skybox;
+  lit.Use();
+  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+  glUniform2f(u.viewport, static_cast<float>(f.viewport.width), static_cast<float>(f.viewport.height));
+  glUniform1f(u.outline, 0);
+  glUniform4f(u.flatColor, 0, 0, 0, 0);
+  if (const Light* sun = f.sun) {
+    Set3(u.lightDir, Normalized(sun->direction()));
+    Set3(u.lightColor, Scaled(sun->color, sun->intensity));
+  } else {
+    Set3(u.lightDir, Vector3(0, -1, 0));
+    Set3(u.lightColor, Color(0, 0, 0));
+  }
+  Color aSky = settings.ambientSkyColor(), aEq = settings.ambientEquatorColor(), aGround = settings.ambientGroundColor();
+  if (aSky == Color(0, 0, 0, 1) && aEq == Color(0, 0, 0, 1) && aGround == Color(0, 0, 0, 1)) {
+    aSky = Color::Lerp(Color::black(), sky.topColor, 0.5f);
+    aEq = Color::Lerp(Color::black(), sky.horizonColor, 0.4f);
+    aGround = Color::Lerp(Color::black(), sky.bottomColor, 0.3f);
+  }
+  const float ai = settings.ambientIntensity;
+  Set3(u.ambientSky, Scaled(aSky, ai));
+  Set3(u.ambientEquator, Scaled(aEq, ai));
+  Set3(u.ambientGround, Scaled(aGround, ai));
+  Set3(u.cameraPos, f.cameraPos);
+  glUniform1i(u.fogMode, !sky.fog ? 0 : sky.fogMode == FogMode::Linear ? 1 : 2);
+  glUniform3f(u.fogParams, sky.fogDensity, sky.fogStart, sky.fogEnd);
+  Set3(u.fogColor, sky.fogColor);
+}
+
+// Mesh renderers and posed rigs in view, one instanced draw per primitive.
+void Renderer::Impl::OpaquePass(RenderFrame& f, Counters& counters) {
+  const Camera& cam = *f.camera;
+  lit.Use();
+  ClearBatches();
+  const Frustum frustum(f.viewProj);
+  for (MeshRenderer* r : f.data->meshRenderers()) {
+    if (!InCullingMask(cam, *r) || !frustum.BoxVisible(r->bounds())) continue;
+    const InstanceData inst = MakeInstance(r->transform()->localToWorldMatrix(), r->color, r->emission);
+    if (r->mesh) {
+      auto& entry = customMeshes[r->mesh.get()];
+      if (entry.source.expired() || !entry.gpu) {
+        entry.source = r->mesh;
+        entry.gpu = std::make_unique<GpuMesh>();
+        if (r->mesh->IsValid()) entry.gpu->Upload(*r->mesh, instanceBuffer);
+      }
+      customInstances.emplace_back(r->mesh.get(), inst);
+    } else {
+      batches[static_cast<std::size_t>(r->primitive)].push_back(inst);
+    }
+  }
+  cameraPos = f.cameraPos;
+  pixelsPerUnit = static_cast<float>(f.viewport.height) * 0.5f / std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad);
+  for (CharacterRig* rig : f.data->rigs()) {
+    if (!InCullingMask(cam, *rig)) continue;
+    const Transform* t = rig->transform();
+    const float h = rig->height * t->lossyScale().y;
+    // Out of view a rig is not posed, but its walk keeps time so it is in step when it returns.
+    if (!frustum.SphereVisible(t->position() + t->up() * (h * 0.5f), std::abs(h) * 0.75f)) {
+      AdvanceCycle(*rig, f.dt);
+      continue;
+    }
+    AddRig(*rig, f.dt, DetailFor(*rig));
+  }
+  DrawBatches(counters);
+  std::erase_if(customMeshes, [](const auto& e) { return e.second.source.expired(); });
+}
+
+// The sky goes behind what is drawn: at the far plane, only where the depth is still clear, so
+// no pixel of it is shaded under the scene.
+void Renderer::Impl::SkyPass(RenderFrame& f, Counters& counters) {
+  if (!f.drawSky) return;
+  const SkyUniforms& u = skyU;
+  const SkyboxMaterial& skybox = f.settings->skybox;
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  sky.Use();
+  glUniformMatrix4fv(u.invViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(f.viewProj)));
+  Set3(u.cameraPos, f.cameraPos);
+  Set3(u.top, skybox.topColor);
+  Set3(u.horizon, skybox.horizonColor);
+  Set3(u.bottom, skybox.bottomColor);
+  Vector3 sunDir = skybox.sunDirection;
+  if (Light* skySun = f.settings->sun.get()) sunDir = skySun->direction();
+  Set3(u.sunDir, SqrMagnitude(sunDir) > 0 ? sunDir : Vector3(0, -1, 0));
+  Set3(u.sunColor, skybox.sunColor);
+  glUniform1f(u.sunSize, skybox.sunSize);
+  glUniform1f(u.exposure, skybox.exposure);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++counters.drawCalls;
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+}
+
+// Each enabled outline: its shape marked in the stencil, then drawn pushed outwards where the
+// mark is not.
+void Renderer::Impl::OutlinePass(RenderFrame& f, Counters& counters) {
+  const LitUniforms& u = litU;
+  for (Outline* o : f.data->outlines()) {
+    lit.Use();
+    ClearBatches();
+    for (MeshRenderer* r : o->gameObject()->GetComponentsInChildren<MeshRenderer>())
+      if (r->enabled() && !r->mesh)
+        batches[static_cast<std::size_t>(r->primitive)].push_back(
+            MakeInstance(r->transform()->localToWorldMatrix(), Color::white(), Color::black()));
+    for (CharacterRig* rig : o->gameObject()->GetComponentsInChildren<CharacterRig>())
+      if (rig->enabled()) AddRig(*rig, 0);
+    glEnable(GL_STENCIL_TEST);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    if (o->outlineMode == OutlineMode::OutlineAll) glDisable(GL_DEPTH_TEST);
+    glUniform4f(u.flatColor, 1, 1, 1, 1);
+    glUniform1f(u.outline, 0);
+    DrawBatches(counters);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    if (o->outlineMode == OutlineMode::OutlineHidden) glDepthFunc(GL_GREATER);
+    const Color c = o->outlineColor;
+    glUniform4f(u.flatColor, c.r, c.g, c.b, std::max(0.01f, c.a));
+    glUniform1f(u.outline, Mathf::Clamp(o->outlineWidth, 0.0f, 10.0f) * static_cast<float>(f.viewport.height) / 720.0f);
+    DrawBatches(counters);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_STENCIL_TEST);
+    glUniform4f(u.flatColor, 0, 0, 0, 0);
+    glUniform1f(u.outline, 0);
+  }
+}
+
+// Blended things, seen from both sides, that test depth but do not write it: sprites,
+// particles, lines and the debug view.
+void Renderer::Impl::EffectsPass(RenderFrame& f, Counters&) {
+  glDisable(GL_CULL_FACE);
+  BlendOver();
+  glDepthMask(GL_FALSE);
+  unlit.Use();
+  glUniformMatrix4fv(unlitU.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+  glUniform1i(unlitU.texture, 0);
+  glUniform1i(unlitU.mode, 0);
+  glActiveTexture(GL_TEXTURE0);
+  DrawSpritesAndParticles(f);
+  DrawLines(f);
+  if (f.debug->colliders || f.debug->navMesh) {
+    glDisable(GL_DEPTH_TEST);
+    DrawDebug(f);
+    glEnable(GL_DEPTH_TEST);
+  }
+}
+
+// World-space canvases seen by this camera (their own, or the main camera when they name none).
+void Renderer::Impl::WorldCanvasPass(RenderFrame& f, Counters&) {
+  EventSystem* events = f.world->FindSystem<EventSystem>();
+  if (!events) return;
+  glDisable(GL_CULL_FACE);
+  BlendOver();
+  glDepthMask(GL_FALSE);
+  for (Canvas* c : events->SortedCanvases()) {
+    if (c->renderMode != RenderMode::WorldSpace) continue;
+    Camera* seenBy = c->worldCamera ? c->worldCamera.get() : f.data->mainCamera();
+    if (!seenBy || seenBy == f.camera) ui.DrawCanvas(*c, f.viewProj, f.unscaledTime);
+  }
+  glDepthMask(GL_TRUE);
+}
+
+// Screen canvases on top, in screen pixels with the origin at the bottom left.
+void Renderer::Impl::ScreenCanvasPass(RenderFrame& f, Counters&) {
+  glDisable(GL_DEPTH_TEST);
+  BlendOver();
+  if (EventSystem* events = f.world->FindSystem<EventSystem>()) {
+    const glm::mat4 ortho =
+        glm::ortho(0.0f, static_cast<float>(f.viewport.width), 0.0f, static_cast<float>(f.viewport.height), -1.0f, 1.0f);
+    for (Canvas* c : events->SortedCanvases())
+      if (c->renderMode == RenderMode::ScreenSpaceOverlay) ui.DrawCanvas(*c, ortho, f.unscaledTime);
+  }
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+}
+
+// ---- What the effects pass draws ----
+
+void Renderer::Impl::DrawSpritesAndParticles(const RenderFrame& f) {
+  const glm::mat4 view = f.camera->worldToCameraMatrix();
+  const Vector3 right(view[0][0], view[1][0], view[2][0]);
+  const Vector3 up(view[0][1], view[1][1], view[2][1]);
+  // Sprites, by sorting order.
+  sortedSprites.assign(f.data->sprites().begin(), f.data->sprites().end());
+  std::stable_sort(sortedSprites.begin(), sortedSprites.end(),
+                   [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+  verts.clear();
+  for (SpriteRenderer* s : sortedSprites) {
+    const glm::mat4 m = s->transform()->localToWorldMatrix();
+    const float hx = s->size.x * 0.5f, hy = s->size.y * 0.5f;
+    auto P = [&](float x, float y) { return Vector3(m * glm::vec4(x, y, 0, 1)); };
+    const float u0 = s->flipX ? 1.0f : 0.0f, u1 = 1 - u0, v0 = s->flipY ? 1.0f : 0.0f, v1 = 1 - v0;
+    const Vector3 a = P(-hx, -hy), b = P(hx, -hy), c = P(hx, hy), d = P(-hx, hy);
+    PushVertex(verts, a, u0, v0, s->color), PushVertex(verts, b, u1, v0, s->color), PushVertex(verts, c, u1, v1, s->color);
+    PushVertex(verts, a, u0, v0, s->color), PushVertex(verts, c, u1, v1, s->color), PushVertex(verts, d, u0, v1, s->color);
+  }
+  if (!verts.empty()) {
+    glUniform1i(unlitU.mode, 0);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    stream.Upload(verts);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / 9));
+  }
+  // Particles as camera-facing soft dots.
+  verts.clear();
+  for (ParticleSystem* ps : f.data->particleSystems()) {
+    if (ps->particleCount() == 0) continue;
+    const bool local = ps->simulationSpace == ParticleSimulationSpace::Local;
+    const glm::mat4 m = ps->transform()->localToWorldMatrix();
+    for (const Particle& p : ps->particles()) {
+      const Vector3 c = local ? Vector3(m * glm::vec4(p.position, 1)) : p.position;
+      const Vector3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+      PushVertex(verts, c - r - u, 0, 0, p.color), PushVertex(verts, c + r - u, 1, 0, p.color);
+      PushVertex(verts, c + r + u, 1, 1, p.color), PushVertex(verts, c - r - u, 0, 0, p.color);
+      PushVertex(verts, c + r + u, 1, 1, p.color), PushVertex(verts, c - r + u, 0, 1, p.color);
+    }
+  }
+  if (!verts.empty()) {
+    glUniform1i(unlitU.mode, 1);
+    stream.Upload(verts);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / 9));
+    glUniform1i(unlitU.mode, 0);
+  }
+}
+
+void Renderer::Impl::DrawLines(const RenderFrame& f) {
+  const Vector3 camPos = f.cameraPos;
+  for (LineRenderer* line : f.data->lines()) {
+    if (line->positionCount() < 2) continue;
+    std::vector<Vector3> pts = line->WorldPositions();
+    if (line->loop) pts.push_back(pts.front());
+    const float length = std::max(1e-4f, line->Length());
+    const bool tile = line->textureMode == LineTextureMode::Tile;
+    verts.clear();
+    float along = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      const Vector3 prev = pts[i == 0 ? 0 : i - 1], next = pts[std::min(i + 1, pts.size() - 1)];
+      if (i > 0) along += Distance(pts[i - 1], pts[i]);
+      const float t = along / length;
+      const Vector3 tangent = Normalized(next - prev);
+      Vector3 side = Normalized(Cross(tangent, Normalized(camPos - pts[i])));
+      if (SqrMagnitude(side) == 0) side = Vector3(1, 0, 0);
+      const float half = 0.5f * line->widthMultiplier * Mathf::Lerp(line->startWidth, line->endWidth, t);
+      const float u = tile ? t * line->textureScale.x : t;
+      const Color c = Color::Lerp(line->startColor, line->endColor, t);
+      PushVertex(verts, pts[i] - side * half, u, 0, c);
+      PushVertex(verts, pts[i] + side * half, u, 1, c);
+    }
+    // Strip to triangles.
+    std::vector<float>& tris = lineTriangles;
+    tris.clear();
+    const int n = static_cast<int>(verts.size() / 9);
+    for (int i = 0; i + 3 < n + 1 && i + 2 < n; i += 2) {
+      const int idx[6] = {i, i + 1, i + 2, i + 1, i + 3, i + 2};
+      for (int k : idx) tris.insert(tris.end(), verts.begin() + k * 9, verts.begin() + k * 9 + 9);
+    }
+    if (tris.empty()) continue;
+    glBindTexture(GL_TEXTURE_2D, line->textureName.empty() ? whiteTexture : stripeTexture);
+    stream.Upload(tris);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(tris.size() / 9));
+  }
+}
+
+void Renderer::Impl::DrawDebug(const RenderFrame& f) {
+  verts.clear();
+  auto line = [&](const Vector3& a, const Vector3& b, const Color& c) {
+    PushVertex(verts, a, 0, 0, c);
+    PushVertex(verts, b, 0, 0, c);
+  };
+  auto circle = [&](const Vector3& centre, const Vector3& ax, const Vector3& ay, float r, const Color& c) {
+    for (int i = 0; i < 24; ++i) {
+      const float a0 = 2 * 3.14159265f * static_cast<float>(i) / 24, a1 = 2 * 3.14159265f * static_cast<float>(i + 1) / 24;
+      line(centre + (ax * std::cos(a0) + ay * std::sin(a0)) * r, centre + (ax * std::cos(a1) + ay * std::sin(a1)) * r, c);
+    }
+  };
+  if (f.debug->colliders) {
+    for (const ColliderDebugShape& s : CollectColliderShapes(*f.world)) {
+      const Color c = s.isTrigger ? Color(1, 0.8f, 0.1f, 1) : s.isStatic ? Color(0.2f, 1, 0.3f, 1) : Color(0.3f, 0.7f, 1, 1);
+      const ColliderGeometry& g = s.geometry;
+      const Vector3 X = g.rotation * Vector3(1, 0, 0), Y = g.rotation * Vector3(0, 1, 0), Z = g.rotation * Vector3(0, 0, 1);
+      if (g.shape == ColliderShape::Box) {
+        const Vector3 e = g.halfExtents;
+        Vector3 corner[8];
+        for (int i = 0; i < 8; ++i)
+          corner[i] = g.center + X * (i & 1 ? e.x : -e.x) + Y * (i & 2 ? e.y : -e.y) + Z * (i & 4 ? e.z : -e.z);
+        const int edges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+        for (const auto& ed : edges) line(corner[ed[0]], corner[ed[1]], c);
+      } else if (g.shape == ColliderShape::Sphere) {
+        circle(g.center, X, Y, g.radius, c), circle(g.center, Y, Z, g.radius, c), circle(g.center, X, Z, g.radius, c);
+      } else {
+        const Vector3 axis = Normalized(g.pointB - g.pointA);
+        Vector3 side = Normalized(Cross(axis, std::abs(axis.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0)));
+        const Vector3 side2 = Cross(axis, side);
+        for (const Vector3& end : {g.pointA, g.pointB}) circle(end, side, side2, g.radius, c);
+        for (const Vector3& off : {side, -side, side2, -side2}) line(g.pointA + off * g.radius, g.pointB + off * g.radius, c);
+        circle(g.pointA, axis, side, g.radius, c), circle(g.pointB, axis, side, g.radius, c);
+      }
+    }
+  }
+  if (f.debug->navMesh)
+    if (const NavigationSystem* navigation = f.world->FindSystem<NavigationSystem>()) {
+      const NavMeshDebugGeometry nav = navigation->DebugGeometry();
+      const Color c(0.2f, 0.6f, 1.0f, 0.9f);
+      const Vector3 lift(0, 0.03f, 0);
+      for (std::size_t i = 0; i + 2 < nav.triangles.size(); i += 3) {
+        const Vector3 a = nav.triangles[i] + lift, b = nav.triangles[i + 1] + lift, d = nav.triangles[i + 2] + lift;
+        line(a, b, c), line(b, d, c), line(d, a, c);
+      }
+      for (const auto& o : nav.obstacles) {
+        const Color oc = o.carving ? Color(1, 0.3f, 0.3f, 1) : Color(1, 0.6f, 0.6f, 1);
+        circle(o.center, Vector3(1, 0, 0), Vector3(0, 0, 1), std::max(o.radius, Magnitude(o.halfExtents)), oc);
+      }
+    }
+  if (verts.empty()) return;
+  glBindTexture(GL_TEXTURE_2D, whiteTexture);
+  stream.Upload(verts);
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(verts.size() / 9));
+}
+
+}  // namespace rr

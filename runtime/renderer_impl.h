@@ -1,0 +1,139 @@
+#pragma once
+// The renderer's insides, shared by renderer.cpp (set-up, batching, the helpers the passes
+// draw with) and render_passes.cpp (the frame's passes). Not a public header.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/math/bounds.h"
+#include "engine/math/color.h"
+#include "engine/math/vector.h"
+#include "runtime/gpu_buffers.h"
+#include "runtime/renderer.h"
+#include "runtime/rig_pose.h"
+#include "runtime/shader_program.h"
+#include "runtime/ui_renderer.h"
+
+namespace rr {
+
+class Camera;
+class CharacterRig;
+class Light;
+class Mesh;
+class RenderRegistry;
+class RenderSettings;
+class SpriteRenderer;
+class World;
+
+inline constexpr int kPrimitiveCount = 6;
+
+InstanceData MakeInstance(const glm::mat4& model, const Color& color, const Color& emission);
+
+// The six planes of a view-projection's frustum (inside where dot(plane, (p, 1)) >= 0).
+struct Frustum {
+  std::array<glm::vec4, 6> planes;
+  explicit Frustum(const glm::mat4& viewProj);
+  bool SphereVisible(const Vector3& c, float r) const;
+  bool BoxVisible(const Bounds& b) const;
+};
+
+// Uniform locations, looked up once when the program links.
+struct LitUniforms {
+  int viewProj, viewport, outline, flatColor, lightDir, lightColor, ambientSky, ambientEquator, ambientGround,
+      cameraPos, fogMode, fogParams, fogColor;
+  static LitUniforms Of(const ShaderProgram& p);
+};
+struct SkyUniforms {
+  int invViewProj, cameraPos, top, horizon, bottom, sunDir, sunColor, sunSize, exposure;
+  static SkyUniforms Of(const ShaderProgram& p);
+};
+struct UnlitUniforms {
+  int viewProj, texture, mode;
+  static UnlitUniforms Of(const ShaderProgram& p);
+};
+
+// What one frame draws, gathered by the first pass from the world it was given.
+struct RenderFrame {
+  World* world = nullptr;
+  RenderViewport viewport;
+  const Renderer::DebugView* debug = nullptr;
+  const RenderRegistry* data = nullptr;
+  RenderSettings* settings = nullptr;
+  Camera* camera = nullptr;  // none: the frame is cleared and gets its screen canvases only
+  Light* sun = nullptr;      // the settings' light, else the first directional light
+  glm::mat4 viewProj{1.0f};
+  Vector3 cameraPos{0.0f};
+  bool drawSky = false;
+  float dt = 0;              // since the last frame drawn, for the rigs' walk cycles
+  float unscaledTime = 0;
+};
+
+struct Renderer::Impl {
+  GlFlavour flavour = GlFlavour::DesktopCore;
+  ShaderProgram lit, sky, unlit;
+  LitUniforms litU{};
+  SkyUniforms skyU{};
+  UnlitUniforms unlitU{};
+  UiRenderer ui;
+  unsigned instanceBuffer = 0;
+  std::size_t instanceCapacity = 0;
+  std::array<GpuMesh, kPrimitiveCount> primitives;
+  std::array<std::vector<InstanceData>, kPrimitiveCount> batches;
+  struct CustomMesh {
+    std::weak_ptr<const Mesh> source;
+    std::unique_ptr<GpuMesh> gpu;
+  };
+  std::map<const Mesh*, CustomMesh> customMeshes;
+  std::vector<std::pair<const Mesh*, InstanceData>> customInstances;
+  unsigned emptyVao = 0;
+  StreamBuffer stream;
+  unsigned whiteTexture = 0, stripeTexture = 0;
+  std::map<std::uint32_t, float> rigCycles;  // by object slot
+  std::vector<RigPart> parts;
+  std::vector<float> verts;
+  std::vector<float> lineTriangles;  // one line's strip as triangles
+  std::vector<SpriteRenderer*> sortedSprites;
+  double lastTime = 0;
+  // Screen pixels per world unit at one unit in front of the camera (for the rigs' detail).
+  float pixelsPerUnit = 0;
+  Vector3 cameraPos{0.0f};
+
+  unsigned MakeTexture(int w, int h, const std::vector<std::uint8_t>& rgba, bool repeat);
+  void UploadInstances(const std::vector<InstanceData>& data);
+  void ClearBatches();
+  void AddRig(const CharacterRig& rig, float dt, RigDetail detail = RigDetail::Full);
+  static RigMotion ReadMotion(const CharacterRig& rig);
+  // Moves the rig's walk cycle on by dt; returns the new phase.
+  float AdvanceCycle(const CharacterRig& rig, const RigMotion& motion, float dt);
+  void AdvanceCycle(const CharacterRig& rig, float dt);
+  RigDetail DetailFor(const CharacterRig& rig) const;
+  void DrawBatches(Counters& counters);
+
+  // The frame's passes in the order they run; one that needs a camera is skipped on a frame
+  // without one.
+  struct Pass {
+    const char* name;
+    void (Impl::*run)(RenderFrame&, Counters&);
+    bool needsCamera;
+  };
+  static const Pass kPasses[];  // render_passes.cpp
+  void BeginPass(RenderFrame& f, Counters& counters);
+  void LightingPass(RenderFrame& f, Counters& counters);
+  void OpaquePass(RenderFrame& f, Counters& counters);
+  void SkyPass(RenderFrame& f, Counters& counters);
+  void OutlinePass(RenderFrame& f, Counters& counters);
+  void EffectsPass(RenderFrame& f, Counters& counters);
+  void WorldCanvasPass(RenderFrame& f, Counters& counters);
+  void ScreenCanvasPass(RenderFrame& f, Counters& counters);
+
+  // What the effects pass draws with the unlit program.
+  void DrawSpritesAndParticles(const RenderFrame& f);
+  void DrawLines(const RenderFrame& f);
+  void DrawDebug(const RenderFrame& f);
+};
+
+}  // namespace rr
