@@ -243,16 +243,30 @@ bool CrowdDriver::TryPlace(int slot, const Vector3& transformPosition) {
   }
   bool bad = false;
   Tuning t = TuningOf(*c, bad);
-  std::uint32_t ref;
-  Vector3 nearest;
-  if (!FindNearest(transformPosition - Vector3(0, t.baseOffset, 0), PlacementExtents(*c), c->areaMask, ref,
-                   nearest)) {
-    Warn(a, kWarnPlacement, "NavMeshAgent is not close enough to the navigation mesh to be placed on it");
+  if (!PlaceNear(slot, transformPosition - Vector3(0, t.baseOffset, 0), OnMiss::Stay, kWarnPlacement,
+                 "NavMeshAgent is not close enough to the navigation mesh to be placed on it"))
     return false;
-  }
-  if (!AddToCrowd(slot, nearest, ref)) return false;
   a.lastWritten = transformPosition;
   return true;
+}
+
+std::optional<Vector3> CrowdDriver::PlaceNear(int slot, const Vector3& meshPoint, OnMiss onMiss, Warning kind,
+                                              const char* message) {
+  Agent& a = agents_[slot];
+  const NavMeshAgent& c = *ComponentOf(a);
+  std::uint32_t ref;
+  Vector3 nearest;
+  if (!FindNearest(meshPoint, PlacementExtents(c), c.areaMask, ref, nearest)) {
+    Warn(a, kind, message);
+    if (onMiss == OnMiss::LeaveMesh) TakeOffMesh(slot);
+    return std::nullopt;
+  }
+  if (a.crowd < 0) {
+    if (!AddToCrowd(slot, nearest, ref)) return std::nullopt;
+  } else {
+    PlaceCrowdAgent(*CrowdAgent(a), nearest, ref);
+  }
+  return nearest;
 }
 
 void CrowdDriver::TakeOffMesh(int slot) {
@@ -281,14 +295,9 @@ void CrowdDriver::FollowCodeMove(int slot) {
   }
   bool bad = false;
   Tuning t = TuningOf(*c, bad);
-  std::uint32_t ref;
-  Vector3 nearest;
-  if (!FindNearest(position - Vector3(0, t.baseOffset, 0), PlacementExtents(*c), c->areaMask, ref, nearest)) {
-    Warn(a, kWarnPlacement, "NavMeshAgent was moved off the navigation mesh");
-    TakeOffMesh(slot);
+  if (!PlaceNear(slot, position - Vector3(0, t.baseOffset, 0), OnMiss::LeaveMesh, kWarnPlacement,
+                 "NavMeshAgent was moved off the navigation mesh"))
     return;
-  }
-  PlaceCrowdAgent(*CrowdAgent(a), nearest, ref);
   a.lastWritten = position;
   if (a.hasDestination)
     PlanPath(slot);
@@ -394,14 +403,9 @@ void CrowdDriver::RepairAfterMeshChange(int slot) {
   dtNavMeshQuery* q = mesh_->query;
   bool replan = false;
   if (!q->isValidPolyRef(ag->corridor.getFirstPoly(), &filter)) {
-    std::uint32_t ref;
-    Vector3 nearest;
-    if (!FindNearest(ToVector(ag->npos), PlacementExtents(*c), c->areaMask, ref, nearest)) {
-      Warn(a, kWarnPlacement, "The navigation mesh under a NavMeshAgent was carved away; it left the mesh");
-      TakeOffMesh(slot);
+    if (!PlaceNear(slot, ToVector(ag->npos), OnMiss::LeaveMesh, kWarnPlacement,
+                   "The navigation mesh under a NavMeshAgent was carved away; it left the mesh"))
       return;
-    }
-    PlaceCrowdAgent(*ag, nearest, ref);
     replan = true;
   }
   if (!a.hasDestination) return;
@@ -426,14 +430,9 @@ void CrowdDriver::TakeOverReplans(int slot) {
   dtCrowdAgent* ag = CrowdAgent(a);
   NavMeshAgent* c = ComponentOf(a);
   if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
-    std::uint32_t ref;
-    Vector3 nearest;
-    if (!FindNearest(ToVector(ag->npos), PlacementExtents(*c), c->areaMask, ref, nearest)) {
-      Warn(a, kWarnPlacement, "NavMeshAgent lost the navigation mesh under it");
-      TakeOffMesh(slot);
+    if (!PlaceNear(slot, ToVector(ag->npos), OnMiss::LeaveMesh, kWarnPlacement,
+                   "NavMeshAgent lost the navigation mesh under it"))
       return;
-    }
-    PlaceCrowdAgent(*ag, nearest, ref);
     if (a.hasDestination)
       PlanPath(slot);
     else
@@ -818,20 +817,13 @@ bool CrowdDriver::Warp(int slot, const Vector3& position) {
   }
   bool bad = false;
   Tuning t = TuningOf(*c, bad);
-  std::uint32_t ref;
-  Vector3 nearest;
-  if (!FindNearest(position - Vector3(0, t.baseOffset, 0), PlacementExtents(*c), c->areaMask, ref, nearest)) {
-    Warn(a, kWarnWarp, "NavMeshAgent.Warp: the position is not near the navigation mesh");
-    return false;
-  }
-  if (a.crowd < 0) {
-    if (!AddToCrowd(slot, nearest, ref)) return false;
-  } else {
-    PlaceCrowdAgent(*CrowdAgent(a), nearest, ref);
-  }
+  // A warp that misses the mesh leaves the agent where it was.
+  const std::optional<Vector3> placed = PlaceNear(slot, position - Vector3(0, t.baseOffset, 0), OnMiss::Stay, kWarnWarp,
+                                                  "NavMeshAgent.Warp: the position is not near the navigation mesh");
+  if (!placed) return false;
   ResetPath(slot);
   Transform* transform = c->transform();
-  transform->SetPosition(nearest + Vector3(0, t.baseOffset, 0));
+  transform->SetPosition(*placed + Vector3(0, t.baseOffset, 0));
   a.lastWritten = transform->position();
   a.lastPlacementTry = a.lastWritten;
   return true;

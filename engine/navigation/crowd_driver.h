@@ -3,6 +3,7 @@
 // full and at once, and handed to the crowd's corridors; the crowd steers, avoids and moves.
 // Whenever the crowd would re-plan on its own (asynchronously), the driver re-plans instead.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -85,6 +86,12 @@ class CrowdDriver {
   Vector3 DestinationExtents(const NavMeshAgent& c) const;
   void PlaceCrowdAgent(dtCrowdAgent& ag, const Vector3& meshPoint, std::uint32_t ref);
   bool AddToCrowd(int slot, const Vector3& meshPoint, std::uint32_t ref);
+  enum class OnMiss { Stay, LeaveMesh };
+  // Puts the agent on the mesh point nearest meshPoint within its placement box, into the crowd
+  // if it is not in it. With no polygon that near: one warning of that kind and, for LeaveMesh,
+  // the agent leaves the mesh. The point it stands on, or nothing.
+  std::optional<Vector3> PlaceNear(int slot, const Vector3& meshPoint, OnMiss onMiss, Warning kind,
+                                   const char* message);
   bool TryPlace(int slot, const Vector3& transformPosition);
   void TakeOffMesh(int slot);
   void FollowCodeMove(int slot);
