@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "engine/core/debug.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/platform/application.h"
@@ -80,7 +79,7 @@ bool GameSession::Start(const RunOptions& options, int firstSceneIndex, int scre
   else
     WallClock::UseSystemClock();
   PlayerPrefs::Open(dataDirectory_);
-  if (!options.deeplink.empty()) Debug::Log("Deep link: " + options.deeplink);
+  Application::SetLaunchURL(options.deeplink);
 
   started_ = true;
   world_->scenes().Activate(firstSceneIndex);

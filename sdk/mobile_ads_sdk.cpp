@@ -75,12 +75,7 @@ void MobileAdsSdk::InitializeCompleted() {
 }
 
 void MobileAdsSdk::DeliverOffMainThread(std::function<void()> call) {
-  if (!call) return;
-  thread_.Post([this, call = std::move(call)] {
-    deliveringFor = this;
-    call();
-    deliveringFor = nullptr;
-  });
+  if (call) batch_.push_back(std::move(call));
 }
 
 void MobileAdsSdk::ExecuteInUpdate(std::function<void()> action) {
@@ -101,6 +96,15 @@ void MobileAdsSdk::OnPreUpdate(float) {
   // Actions passed back while these run wait for the next frame.
   for (auto& action : running_) action();
   running_.clear();
+  // Handed over as one task: from here to the next frame's wait the main thread and the
+  // callbacks run side by side with nothing between them, as on a phone, so a receiver that
+  // touches game state directly is a race a race detector sees.
+  if (batch_.empty()) return;
+  thread_.Post([this, calls = std::exchange(batch_, {})] {
+    deliveringFor = this;
+    for (const auto& call : calls) call();
+    deliveringFor = nullptr;
+  });
 }
 
 std::uint64_t MobileAdsSdk::RegisterBanner(std::weak_ptr<const BannerInfo> info) {

@@ -7,9 +7,10 @@
 // Threads, as on a phone: start-up completion and app-open load results arrive on the main
 // thread from the network's pump; banner events (loaded, load failed, paid) and app-open
 // full-screen content events (closed, failed) arrive on the SDK's own callback thread, so a
-// receiver that touches game state must pass them back with ExecuteInUpdate. Actions passed
-// back run on the main thread at the start of the next frame's update, before the network's
-// pump, in the order they were passed.
+// receiver that touches game state must pass them back with ExecuteInUpdate. The events of a
+// frame go to that thread together, right after the network's pump, and run while the rest of
+// the frame does; actions passed back run on the main thread in the next frame, right after the
+// network's pump, in the order they were passed.
 //
 // With bridge_throws=1 every call throws SdkBridgeError.
 #include <cstdint>
@@ -86,7 +87,8 @@ class MobileAdsSdk : public WorldSystem {
   // network runs as a test device (test_device=1). Test requests always fill.
   bool isTestDevice() const;
 
-  // Runs call on the SDK's callback thread (banner and full-screen content events).
+  // Runs call on the SDK's callback thread (banner and full-screen content events), with the
+  // frame's other events, after the network's pump. Main thread only.
   void DeliverOffMainThread(std::function<void()> call);
   // Safe from any thread: action runs on the main thread in the next frame's update.
   void ExecuteInUpdate(std::function<void()> action);
@@ -98,9 +100,9 @@ class MobileAdsSdk : public WorldSystem {
   SimulatedAdNetwork& network() { return network_; }
   void CheckBridge(const char* call) const;
 
-  // Before the network's pump, so what the pump hands to the callback thread this frame is
-  // taken back in the next.
-  int PhaseOrder() const override { return -1; }
+  // After the network's pump: takes back what the callback thread was handed last frame, then
+  // hands it this frame's events.
+  int PhaseOrder() const override { return 1; }
   void OnPreUpdate(float deltaTime) override;
 
  private:
@@ -117,6 +119,7 @@ class MobileAdsSdk : public WorldSystem {
   std::vector<std::weak_ptr<const BannerInfo>> banners_;
   std::uint64_t bannerSerial_ = 0;
 
+  std::vector<std::function<void()>> batch_;  // this frame's events for the callback thread
   std::mutex actionsMutex_;
   std::vector<std::function<void()>> actions_;  // from ExecuteInUpdate, guarded by actionsMutex_
   std::vector<std::function<void()>> running_;  // main thread only

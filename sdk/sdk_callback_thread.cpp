@@ -7,7 +7,7 @@ namespace rr {
 
 SdkCallbackThread::~SdkCallbackThread() {
   {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(queueMutex_);
     stopping_ = true;
   }
   wake_.notify_all();
@@ -17,7 +17,11 @@ SdkCallbackThread::~SdkCallbackThread() {
 void SdkCallbackThread::Post(std::function<void()> task) {
   if (!task) return;
   {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(stateMutex_);
+    ++pending_;
+  }
+  {
+    std::lock_guard lock(queueMutex_);
     tasks_.push_back(std::move(task));
     if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
   }
@@ -25,35 +29,30 @@ void SdkCallbackThread::Post(std::function<void()> task) {
 }
 
 void SdkCallbackThread::WaitIdle() {
-  std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return tasks_.empty() && !busy_; });
+  std::unique_lock lock(stateMutex_);
+  idle_.wait(lock, [this] { return pending_ == 0; });
 }
 
 std::vector<std::string> SdkCallbackThread::TakeFailures() {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(stateMutex_);
   return std::exchange(failures_, {});
 }
 
-bool SdkCallbackThread::isCurrent() const {
-  std::lock_guard lock(mutex_);
-  return worker_ == std::this_thread::get_id();
-}
-
 std::size_t SdkCallbackThread::completedTasks() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(stateMutex_);
   return completed_;
 }
 
 void SdkCallbackThread::Loop() {
-  std::unique_lock lock(mutex_);
-  worker_ = std::this_thread::get_id();
   for (;;) {
-    wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-    if (tasks_.empty()) return;  // stopping, and nothing left to deliver
-    std::function<void()> task = std::move(tasks_.front());
-    tasks_.pop_front();
-    busy_ = true;
-    lock.unlock();
+    std::function<void()> task;
+    {
+      std::unique_lock lock(queueMutex_);
+      wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+      if (tasks_.empty()) return;  // stopping, and nothing left to deliver
+      task = std::move(tasks_.front());
+      tasks_.pop_front();
+    }
     std::string failure;
     try {
       task();
@@ -63,12 +62,11 @@ void SdkCallbackThread::Loop() {
     } catch (...) {
       failure = "unknown exception";
     }
-    task = nullptr;  // what it captured goes on this thread, before the main thread moves on
-    lock.lock();
+    task = nullptr;  // what it captured goes here, before the main thread moves on
+    std::lock_guard lock(stateMutex_);
     if (!failure.empty()) failures_.push_back(std::move(failure));
     ++completed_;
-    busy_ = false;
-    if (tasks_.empty()) idle_.notify_all();
+    if (--pending_ == 0) idle_.notify_all();
   }
 }
 

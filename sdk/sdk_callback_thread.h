@@ -5,10 +5,14 @@
 //
 // Tasks run one at a time, in the order posted. WaitIdle blocks until every task posted so far
 // has run: the main thread calls it once a frame before it takes what the tasks handed back, so
-// a run sees the same events in the same frames whatever the threads' timing. A task that throws
-// is dropped; TakeFailures reports it on the main thread. The thread starts with the first task
-// and is joined when the object dies.
+// a run sees the same events in the same frames whatever the threads' timing. Waiting and
+// taking tasks use separate locks, so a task never learns of what the main thread did after
+// posting it: a receiver that touches game state directly is a race a race detector reports,
+// however the threads happen to be scheduled. A task that throws is dropped; TakeFailures
+// reports it on the main thread. The thread starts with the first task and is joined when the
+// object dies.
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -29,22 +33,23 @@ class SdkCallbackThread {
   void WaitIdle();
   // What the tasks that threw since the last call said.
   std::vector<std::string> TakeFailures();
-  // True on the callback thread itself.
-  bool isCurrent() const;
   // Tasks run so far.
   std::size_t completedTasks() const;
 
  private:
   void Loop();
-  mutable std::mutex mutex_;
-  std::condition_variable wake_, idle_;
+  // The queue: guarded by queueMutex_, which the main thread holds only while posting.
+  std::mutex queueMutex_;
+  std::condition_variable wake_;
   std::deque<std::function<void()>> tasks_;
-  std::vector<std::string> failures_;
-  std::size_t completed_ = 0;
-  bool busy_ = false;
   bool stopping_ = false;
-  std::thread::id worker_;
   std::thread thread_;
+  // Progress: guarded by stateMutex_, which the thread takes only once a task has run.
+  mutable std::mutex stateMutex_;
+  std::condition_variable idle_;
+  std::size_t pending_ = 0;  // posted and not yet run
+  std::size_t completed_ = 0;
+  std::vector<std::string> failures_;
 };
 
 }  // namespace rr

@@ -21,6 +21,8 @@ struct ApplicationState {
   std::string platform = "Linux";
   std::string lastURL;
   int urlCount = 0;
+  std::string launchURL;
+  bool launchURLTaken = false;
 };
 ApplicationState& State() {
   static ApplicationState s;
@@ -106,6 +108,19 @@ void Application::NotifyPause(bool paused) {
 }
 
 bool Application::isPaused() { return State().paused; }
+
+const std::string& Application::launchURL() { return State().launchURL; }
+
+void Application::SetLaunchURL(std::string url) {
+  State().launchURL = std::move(url);
+  State().launchURLTaken = false;
+}
+
+std::string Application::TakeLaunchURL() {
+  if (State().launchURLTaken) return {};
+  State().launchURLTaken = true;
+  return State().launchURL;
+}
 
 int Application::targetFrameRate() { return State().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps > 0 ? fps : -1; }

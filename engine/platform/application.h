@@ -34,6 +34,13 @@ class Application {
   static const std::string& lastOpenedURL();  // last address passed to the platform
   static int openedURLCount();
 
+  // The address the application was opened with (a deep link; --deeplink), empty when none.
+  static const std::string& launchURL();
+  static void SetLaunchURL(std::string url);
+  // The launch address the first time it is taken, empty after that: a deep link is acted on
+  // once per run, however often the screen that reads it opens.
+  static std::string TakeLaunchURL();
+
   // Reachable over a local network unless offline mode is on (--offline, "network off").
   static NetworkReachability internetReachability();
   static void SetOfflineMode(bool offline);
@@ -53,7 +60,8 @@ class Application {
   static const std::string& platform();
   static void SetPlatform(std::string name);
 
-  // Back to start-up state: no hooks, not quitting or paused, online, counters at zero.
+  // Back to start-up state: no hooks, not quitting or paused, online, no launch address,
+  // counters at zero.
   static void Reset();
 };
 

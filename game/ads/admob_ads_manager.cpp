@@ -8,14 +8,30 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
+#include "sdk/app_open_ad.h"
+#include "sdk/banner_view.h"
+#include "sdk/consent_form.h"
 #include "sdk/firebase_analytics_sdk.h"
 #include "sdk/max_mediation_sdk.h"
+#include "sdk/mobile_ads_sdk.h"
 
 namespace rr {
 namespace {
 
 // 2^min(6, attempt) seconds: 2, 4, 8, 16, 32, then 64 for good.
 float RetryDelay(int attempt) { return std::ldexp(1.0f, std::min(6, attempt)); }
+
+// A banner view as dumps show it: its unit, place and state, or null without a view.
+void DescribeBanner(Inspector& in, std::string_view name, const BannerView* view) {
+  if (!view) return in.Reference(name, nullptr);
+  const BannerInfo& b = view->info();
+  in.BeginObject(name);
+  in.Field("adUnitId", b.adUnitId);
+  in.Enum("position", ToString(b.position));
+  in.Field("loaded", b.loaded);
+  in.Field("shown", b.onScreen());
+  in.EndObject();
+}
 
 }  // namespace
 
@@ -39,16 +55,6 @@ void AdmobAdsManager::InitializeAllAds() {
   Log("Vok >> Initializing AdMob + MAX");
   InitAdmob();
   InitialMaxlovin();
-}
-
-void AdmobAdsManager::InitAdmob() {
-  if (isAdmobInitialized) return;
-  if (!HasNetwork()) {
-    Log("Vok >> Admob: No network, init skipped (will retry).");
-    TryingtoInitializedAgain();
-    return;
-  }
-  if (admobStartUp) admobStartUp(*this);
 }
 
 void AdmobAdsManager::InitialMaxlovin() {
@@ -240,14 +246,6 @@ bool AdmobAdsManager::ShowRewardedAd() {
   return false;
 }
 
-// --- app-open ad -----------------------------------------------------------------------------
-
-void AdmobAdsManager::ShowAppOpenAd() {
-  // The app-open gate and AdMob's app-open slot come with the AdMob layer; until then the
-  // offer is only noted.
-  Log("Vok >> ShowAppOpenAd");
-}
-
 // --- inspector -------------------------------------------------------------------------------
 
 void AdmobAdsManager::Describe(Inspector& in) const {
@@ -257,24 +255,44 @@ void AdmobAdsManager::Describe(Inspector& in) const {
   in.Field("ADMOB_BANNER_AD_ID", ADMOB_BANNER_AD_ID);
   in.Field("ADMOB_APPOPEN_AD_ID", ADMOB_APPOPEN_AD_ID);
   in.Field("ADMOB_MEDIUMBANNER_AD_ID", ADMOB_MEDIUMBANNER_AD_ID);
+  in.Field("ADMOB_TEST_DEVICE_ID", ADMOB_TEST_DEVICE_ID);
+  in.Field("UMP_TEST_DEVICE_HASHED_ID", UMP_TEST_DEVICE_HASHED_ID);
   in.Field("NotifyReward", static_cast<std::int64_t>(NotifyReward.size()));  // callbacks in the slot
+  DescribeBanner(in, "AdaptiveBanner", AdaptiveBanner.get());
+  DescribeBanner(in, "MediumBanner", MediumBanner.get());
+  in.Field("isAdaptiveBannerLoaded", isAdaptiveBannerLoaded);
+  in.Field("isMediumBannerLoaded", isMediumBannerLoaded);
   in.Field("isAdmobInitialized", isAdmobInitialized);
   in.Field("isAdsInitialized", isAdsInitialized);
   in.Field("trytoInitializeOnceMore", trytoInitializeOnceMore);
   in.Field("ForeGroundedAD", ForeGroundedAD);
+  in.Field("_consentForm", _consentForm != nullptr);  // a consent form is held
   in.Field("MaxRetryAttempts", MaxRetryAttempts);
   in.Field("interRetryAttempt", interRetryAttempt);
   in.Field("rewardRetryAttempt", rewardRetryAttempt);
   in.Field("maxEventsBound", maxEventsBound);
+  in.Field("isAdaptiveBannerLoading", isAdaptiveBannerLoading);
+  in.Field("adaptiveRetryCount", adaptiveRetryCount);
+  in.Field("ADAPTIVE_RETRY_INTERVAL", ADAPTIVE_RETRY_INTERVAL);
+  in.Field("ADAPTIVE_MAX_RETRY", ADAPTIVE_MAX_RETRY);
+  in.Field("isMediumBannerLoading", isMediumBannerLoading);
+  in.Field("mediumRetryCount", mediumRetryCount);
+  in.Field("MEDIUM_MAX_RETRY", MEDIUM_MAX_RETRY);
   in.Field("isInitializationTriggered", isInitializationTriggered);
   in.Field("DebugMode", DebugMode);
   in.Field("lastFullScreenAdCloseTime", lastFullScreenAdCloseTime);
+  in.Field("APPOPEN_BLOCK_AFTER_FULLSCREEN_SECONDS", APPOPEN_BLOCK_AFTER_FULLSCREEN_SECONDS);
   in.BeginObject("primaryAppOpen");
   in.Field("AdUnitId", primaryAppOpen.AdUnitId);
+  if (const AppOpenAd* ad = primaryAppOpen.Ad.get())
+    in.Field("Ad", ad->creativeId());
+  else
+    in.Reference("Ad", nullptr);
   in.Field("IsLoaded", primaryAppOpen.IsLoaded);
   in.Field("RetryDelay", primaryAppOpen.RetryDelay);
   in.Field("IsLoading", primaryAppOpen.IsLoading);
   in.EndObject();
+  in.Field("isAppOpenShowing", isAppOpenShowing);
 }
 
 }  // namespace rr

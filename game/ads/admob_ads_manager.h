@@ -10,22 +10,40 @@
 // clear it themselves. A video that is not shown (no network, MAX not ready, nothing loaded)
 // calls nothing, and the callback waits in the slot for whoever replaces it.
 //
-// Every SDK event arrives on the main thread. Scheduled retries run on game time and wait
-// while the time scale is 0. Log lines are written only with DebugMode, fixed at construction.
+// AdMob: started once the network is up (with a guarded retry), it keeps an adaptive banner and
+// a medium rectangle loaded for screens that ask for them (MedBannerManager), each with capped
+// retries, and an app-open ad that the splash and every return from the background offer,
+// except within 15 s of a MAX full-screen ad's close and on the return from a MAX ad itself.
+//
+// MAX, AdMob start-up and app-open load results arrive on the main thread; AdMob's banner and
+// app-open content events arrive on the SDK's thread and are passed back to the main thread
+// (handled in the next frame) before they touch anything. Scheduled retries run on game time
+// and wait while the time scale is 0; the app-open block runs on real time. SDK failures are
+// dropped (logged through Log). Log lines are written only with DebugMode, fixed at construction.
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
-#include "game/ads/reward_user_delegate.h"
 #include "engine/core/signal.h"
+#include "game/ads/reward_user_delegate.h"
+#include "sdk/ad_size.h"
 
 namespace rr {
 
 struct MaxAdInfo;
 struct MaxErrorInfo;
 struct MaxReward;
+class AppOpenAd;
+class BannerView;
+class ConsentForm;
+class InitializationStatus;
+struct FormError;
+struct LoadAdError;
+struct AdError;
 
 class AdmobAdsManager : public Behaviour {
  public:
@@ -34,9 +52,11 @@ class AdmobAdsManager : public Behaviour {
   // The AdMob app-open ad the service keeps loaded.
   struct AppOpenSlot {
     std::string AdUnitId;  // from ADMOB_APPOPEN_AD_ID at creation
-    bool IsLoaded = false;
-    float RetryDelay = 2.0f;  // seconds
-    bool IsLoading = false;
+    std::shared_ptr<AppOpenAd> Ad;  // the loaded ad, or empty
+    bool IsLoaded = false;          // Ad holds a loaded ad that has not been shown
+    float RetryDelay = 2.0f;        // seconds; doubled before each retry, at most 30, 2 after a load
+    bool IsLoading = false;         // a load is in flight: no second one starts
+    std::vector<ScopedConnection> AdEvents;  // the service's handlers on Ad
   };
 
   explicit AdmobAdsManager(bool debugMode = false) : DebugMode(debugMode) {}
@@ -49,6 +69,10 @@ class AdmobAdsManager : public Behaviour {
   std::string ADMOB_BANNER_AD_ID;
   std::string ADMOB_APPOPEN_AD_ID;
   std::string ADMOB_MEDIUMBANNER_AD_ID;
+  // The phone AdMob serves test ads to, and its hashed id for the consent library's debug
+  // settings; from the scene.
+  std::string ADMOB_TEST_DEVICE_ID;
+  std::string UMP_TEST_DEVICE_HASHED_ID;
 
   static inline RewardUserDelegate NotifyReward;
   // Called once when a rewarded video that ShowRewardedAd put on screen closes or fails to
@@ -56,28 +80,43 @@ class AdmobAdsManager : public Behaviour {
   // replaces the slot; it is not cleared by the service.
   static inline RewardUserDelegate NotifyRewardedAdClosed;
 
+  std::shared_ptr<BannerView> AdaptiveBanner;
+  std::shared_ptr<BannerView> MediumBanner;
+  static inline bool isAdaptiveBannerLoaded = false;
+  static inline bool isMediumBannerLoaded = false;
+
   bool isAdmobInitialized = false;
   bool isAdsInitialized = false;        // MAX started and the full-screen events are bound
   bool trytoInitializeOnceMore = true;  // closed for 20 s after each AdMob re-initialisation
   // A MAX full-screen ad has been displayed since the last return to the foreground was handled.
   static inline bool ForeGroundedAD = false;
+  std::shared_ptr<ConsentForm> _consentForm;
 
   static constexpr int MaxRetryAttempts = 5;  // interstitial load retries
   int interRetryAttempt = 0;   // interstitial load failures since the last load
   int rewardRetryAttempt = 0;  // rewarded load failures since the last load
   bool maxEventsBound = false;  // MAX start-up has been requested
+  bool isAdaptiveBannerLoading = false;
+  int adaptiveRetryCount = 0;  // adaptive banner load failures since its last load, up to 10
+  static constexpr float ADAPTIVE_RETRY_INTERVAL = 5.0f;  // seconds; retry n waits min(5 + 3n, 25)
+  static constexpr int ADAPTIVE_MAX_RETRY = 10;
+  bool isMediumBannerLoading = false;
+  int mediumRetryCount = 0;
+  static constexpr int MEDIUM_MAX_RETRY = 10;
   bool isInitializationTriggered = false;
   const bool DebugMode;
   // Real seconds since application start at which the last MAX full-screen ad closed.
   float lastFullScreenAdCloseTime = -100.0f;
+  static constexpr float APPOPEN_BLOCK_AFTER_FULLSCREEN_SECONDS = 15.0f;
   AppOpenSlot primaryAppOpen;
+  bool isAppOpenShowing = false;
 
-  // AdMob start-up past InitAdmob's own checks (request configuration, initialising, banners
-  // and app-open ads). InitAdmob calls it once AdMob is not yet initialised and the network is
-  // up; it stays empty until the AdMob layer is wired in.
-  std::function<void(AdmobAdsManager&)> admobStartUp;
+  static constexpr float BANNER_LOAD_DELAY = 5.0f;     // seconds after AdMob reports it started
+  static constexpr float ADAPTIVE_RELOAD_DELAY = 90.0f;  // seconds after each adaptive load
 
   void Awake() override;
+  // A return from the background offers the app-open ad (nothing happens on the pause itself).
+  void OnApplicationPause(bool paused) override;
 
   // True when a video was asked to show (a close or a display failure follows); false when
   // none could be (offline, MAX not started, nothing loaded): then nothing else happens.
@@ -85,6 +124,22 @@ class AdmobAdsManager : public Behaviour {
   void ShowInterstitial();
   // Offers the app-open ad now, subject to the app-open gate.
   void ShowAppOpenAd();
+  void LoadAppOpenAd();
+  void LoadAdaptiveBanner();
+  void Create_AdaptiveBannerView();
+  // Moves the loaded adaptive banner there and shows it, or starts loading it.
+  void ShowAdaptiveBanner(AdPosition position);
+  void HideAdaptiveBannerEvent();
+  void LoadMediumBanner();
+  // Moves the loaded medium rectangle there and shows it, or starts loading it.
+  void ShowMediumBanner(AdPosition position);
+  void HideMediumBannerEvent();
+  // The consent step: no start-up step runs it; a screen may.
+  void GetGDPR_Consent();
+  void OnConsentInfoUpdated(const std::optional<FormError>& error);
+  void LoadConsentForm();
+  void OnLoadConsentForm(std::shared_ptr<ConsentForm> consentForm, const std::optional<FormError>& error);
+  void OnShowForm(const std::optional<FormError>& error);
   void InitializeAllAds();
   void InitialMaxlovin();
   // Whether MAX has started; when it has not, asks for its start-up (once ever).
@@ -103,7 +158,28 @@ class AdmobAdsManager : public Behaviour {
   bool HasNetwork() const;
   bool ReadyToShow();
   void InitAdmob();
+  void OnAdmobInitialized(const InitializationStatus& status);
   void OnMaxInitialized();
+  void Create_MediumBannerView();
+  // Loaded and load failed pass back to the main thread, to these handlers; paid does nothing.
+  void BindBannerEvents(BannerView& view, void (AdmobAdsManager::*onLoaded)(),
+                        void (AdmobAdsManager::*onFailed)(const LoadAdError&), std::vector<ScopedConnection>& handlers);
+  void ReloadAdaptiveForecly();
+  void OnAdaptiveBannerLoaded();
+  void OnAdaptiveBannerLoadFailed(const LoadAdError& error);
+  void OnMediumBannerLoaded();
+  void OnMediumBannerLoadFailed(const LoadAdError& error);
+  // Which of the service's slots a slot is, so handlers that run later find it again.
+  using SlotMember = AppOpenSlot AdmobAdsManager::*;
+  SlotMember MemberOf(const AppOpenSlot& slot) const;
+  void LoadAppOpen(AppOpenSlot& slot);
+  void OnAppOpenLoaded(SlotMember slot, std::shared_ptr<AppOpenAd> ad, const std::optional<LoadAdError>& error);
+  void RetryLoadAppOpen(AppOpenSlot& slot);
+  Coroutine LoadAppOpenAfter(SlotMember slot, float seconds);
+  void ShowAppOpen(AppOpenSlot& slot);
+  void OnAppOpenClosed(SlotMember slot);
+  void OnAppOpenFailedToShow(SlotMember slot, const AdError& error);
+  bool ShouldShowAppOpenRightNow();
   void RetryLoadInterstitialHelper();
 
   void OnInterstitialLoaded(const std::string& adUnitId, const MaxAdInfo& info);
@@ -120,6 +196,7 @@ class AdmobAdsManager : public Behaviour {
 
   // SDK subscriptions; they end with the service.
   std::vector<ScopedConnection> maxHandlers_;
+  std::vector<ScopedConnection> adaptiveHandlers_, mediumHandlers_;  // on the current views
   // Rewarded videos displayed, and the last of them that has paid: some SDKs report one
   // earned reward twice, or after the video's close, and a watched video pays once.
   int rewardedDisplays_ = 0;

@@ -27,7 +27,10 @@ bool Blank(const std::string& s) {
 
 }  // namespace
 
-void SplashScript::Awake() { Instance = this; }
+void SplashScript::Awake() {
+  Instance = this;
+  IPrivacyAcceptor::Current = this;
+}
 
 void SplashScript::OnEnable() { isLoading = false; }
 

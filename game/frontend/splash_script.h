@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "game/ads/privacy_acceptor.h"
 
 namespace rr {
 
@@ -14,7 +15,7 @@ class AsyncOperation;
 class Image;
 class Text;
 
-class SplashScript final : public Behaviour {
+class SplashScript final : public Behaviour, public IPrivacyAcceptor {
  public:
   static constexpr const char* PrivacyAcceptedKey = "PrivacyAccepted";
   static constexpr int MenuSceneIndex = 1;
@@ -34,8 +35,9 @@ class SplashScript final : public Behaviour {
   Ref<Image> loadingBar;    // the loading screen's bar, filled over the 10 s wait
   Ref<Text> loadingText;    // its percent
 
-  // The privacy panel's buttons.
-  void OnAcceptPrivacy();
+  // The privacy panel's buttons; the ad service also accepts privacy here once the consent form
+  // reports the user's consent.
+  void OnAcceptPrivacy() override;
   void OnPrivacyPolicyClicked(const std::string& privacyURL);
 
   void Awake() override;

@@ -10,6 +10,7 @@
 #include "game/ads/admob_ads_manager.h"
 #include "sdk/firebase_analytics_sdk.h"
 #include "sdk/max_mediation_sdk.h"
+#include "sdk/mobile_ads_sdk.h"
 #include "sdk/simulated_ad_network.h"
 
 namespace rr {
@@ -36,6 +37,8 @@ class AdmobAdsManagerTest : public ::testing::Test {
     ads->LovinInter = interUnit;
     ads->LovinReward = "reward-unit";
     ads->ADMOB_APPOPEN_AD_ID = "appopen-unit";
+    ads->ADMOB_BANNER_AD_ID = "adaptive-unit";
+    ads->ADMOB_MEDIUMBANNER_AD_ID = "mrec-unit";
     return ads;
   }
   void Configure(const char* text) {
@@ -94,29 +97,27 @@ TEST_F(AdmobAdsManagerTest, OneServiceSurvivesSceneLoadsAndStartsOnce) {
 }
 
 TEST_F(AdmobAdsManagerTest, StartUpBindsAfterMaxReportsAndLoadsEightSecondsLater) {
-  int admobStarts = 0;
-  AdmobAdsManager* ads;
-  {
-    World::BuildScope scope(world);
-    ads = MakeService();
-    ads->admobStartUp = [&](AdmobAdsManager&) { ++admobStarts; };
-  }
+  AdmobAdsManager* ads = MakeService();
   EXPECT_EQ(ads->primaryAppOpen.AdUnitId, "appopen-unit");
   EXPECT_TRUE(ads->isInitializationTriggered);
   EXPECT_TRUE(ads->maxEventsBound);
   EXPECT_FALSE(ads->isAdsInitialized);
   EXPECT_FALSE(ads->CheckInitialization());
-  EXPECT_EQ(admobStarts, 1);
-  ASSERT_EQ(log.Entries().size(), 2u);
+  EXPECT_EQ(MobileAdsSdk::Get().initializeRequests(), 1);
+  ASSERT_EQ(log.Entries().size(), 3u);
   EXPECT_EQ(log.Entries()[0].message, "Vok >> Initializing AdMob + MAX");
-  EXPECT_EQ(log.Entries()[1].message, "Initial Max AppLovin");
+  EXPECT_EQ(log.Entries()[1].message, "Vok >> Admob:Start_Initializing");
+  EXPECT_EQ(log.Entries()[2].message, "Initial Max AppLovin");
 
   Run(1);  // MAX reports after its 0.5 s start-up
   EXPECT_TRUE(ads->isAdsInitialized);
   EXPECT_TRUE(ads->CheckInitialization());
   EXPECT_EQ(max.initializeRequests(), 1);
   Run(7);
-  EXPECT_TRUE(net.log().empty()) << "nothing loads before 8 s";
+  EXPECT_EQ(net.Count(AdEventKind::LoadRequested, AdFormat::Interstitial) +
+                net.Count(AdEventKind::LoadRequested, AdFormat::Rewarded),
+            0u)
+      << "nothing loads before 8 s";
   Run(2);
   ASSERT_EQ(net.Count(AdEventKind::LoadRequested, AdFormat::Interstitial), 1u);
   ASSERT_EQ(net.Count(AdEventKind::LoadRequested, AdFormat::Rewarded), 1u);
@@ -299,31 +300,32 @@ TEST_F(AdmobAdsManagerTest, EmptyAdUnitIdNeverLoads) {
 }
 
 TEST_F(AdmobAdsManagerTest, AdmobReinitialisationStartsAtMostOncePer20Seconds) {
+  Configure("init_latency=60");  // AdMob takes a minute to report, so the gate is what holds
   Application::SetOfflineMode(true);
-  int starts = 0;
-  AdmobAdsManager* ads;
-  {
-    World::BuildScope scope(world);
-    ads = MakeService();
-    ads->admobStartUp = [&](AdmobAdsManager&) { ++starts; };
-  }
+  MobileAdsSdk& admob = MobileAdsSdk::Get();
+  AdmobAdsManager* ads = MakeService();
   EXPECT_TRUE(log.Contains("Vok >> Admob: No network, init skipped (will retry)."));
   EXPECT_TRUE(ads->trytoInitializeOnceMore) << "offline, the attempt does not close the gate";
   ads->TryingtoInitializedAgain();
-  EXPECT_EQ(starts, 0);
+  EXPECT_EQ(admob.initializeRequests(), 0);
 
   Application::SetOfflineMode(false);
   ads->TryingtoInitializedAgain();
-  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(admob.initializeRequests(), 1);
   EXPECT_FALSE(ads->trytoInitializeOnceMore);
   Run(19);
   ads->TryingtoInitializedAgain();
-  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(admob.initializeRequests(), 1);
   Run(1.5f);
   EXPECT_TRUE(ads->trytoInitializeOnceMore);
-  ads->isAdmobInitialized = true;
   ads->TryingtoInitializedAgain();
-  EXPECT_EQ(starts, 1) << "nothing once AdMob is up";
+  EXPECT_EQ(admob.initializeRequests(), 2) << "the next window allows one more attempt";
+  Run(60);
+  EXPECT_TRUE(ads->isAdmobInitialized);
+  EXPECT_EQ(log.CountContaining("Vok >> Admob:Initialized"), 1u) << "the overlapping start-up changes nothing";
+  Run(21);
+  ads->TryingtoInitializedAgain();
+  EXPECT_EQ(admob.initializeRequests(), 2) << "nothing once AdMob is up";
 }
 
 TEST_F(AdmobAdsManagerTest, LogLinesOnlyWithDebugMode) {
@@ -332,7 +334,7 @@ TEST_F(AdmobAdsManagerTest, LogLinesOnlyWithDebugMode) {
   ads->ShowInterstitial();
   ads->ShowRewardedAd();
   Run(10);
-  EXPECT_TRUE(log.Entries().empty());
+  EXPECT_TRUE(log.Entries().empty()) << log.Entries()[0].message;
 }
 
 // Screens turn their buttons back on when a video ends without paying, so the service says

@@ -1,5 +1,6 @@
 #include "game/frontend/splash_script.h"
 
+#include "sdk/simulated_ad_network.h"
 #include "tests/game/frontend/frontend_fixture.h"
 
 namespace rr {
@@ -83,12 +84,15 @@ TEST_F(SplashTest, TheAppOpenAdIsOfferedAtEightSecondsOnlyWhenTheServiceExists) 
   {
     World::BuildScope scope(world);
     ads = GameObject::Create("AdmobAdsManager")->AddComponent<AdmobAdsManager>(true);
+    ads->ADMOB_APPOPEN_AD_ID = "appopen-unit";
   }
   Build();
+  const SimulatedAdNetwork& network = SimulatedAdNetwork::Get();
   Run(7.9f);
-  EXPECT_FALSE(log.Contains("Vok >> ShowAppOpenAd"));
+  EXPECT_EQ(network.Count(AdEventKind::ShowRequested, AdFormat::AppOpen), 0u);
   Run(0.2f);
-  EXPECT_EQ(log.CountContaining("Vok >> ShowAppOpenAd"), 1u);
+  EXPECT_EQ(network.Count(AdEventKind::ShowRequested, AdFormat::AppOpen), 1u);
+  EXPECT_TRUE(log.Contains("Vok >> AppOpen Showing: appopen-unit"));
   EXPECT_FALSE(MenuShown());
   Run(2);
   EXPECT_TRUE(MenuShown());
