@@ -47,192 +47,241 @@ struct SdlWindow {
 
 }  // namespace
 
-int DesktopRuntime::Run(const RunOptions& options, int firstSceneIndex) {
-  const auto startTime = Clock::now();
-  auto fail = [](const std::string& m) {
+struct DesktopRuntime::State {
+  RunOptions options;
+  SdlWindow w;
+  std::optional<Renderer> renderer;
+  std::unique_ptr<SdlAudioOutput> audio;  // before the session, so the world lets go of it first
+  std::optional<GameSession> session;
+  std::optional<InputMapper> input;
+  std::optional<WindowOverlays> overlays;
+  std::optional<RunnerHost> host;
+  std::optional<ScriptPlayer> player;
+  Clock::time_point startTime, nextDeadline, last;
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  FrameStats update, render;
+  std::int64_t frames = 0;
+  double simulated = 0;
+  int status = kExitOk;
+  bool started = false, aborted = false, vsync = false, fullscreen = false, firstFrame = true, captureNext = false;
+  std::string captureFile, error;
+
+  bool Fail(const std::string& m, int exitStatus = kExitBadInput) {
     std::fprintf(stderr, "rotraid: %s\n", m.c_str());
-    return static_cast<int>(kExitBadInput);
-  };
-  std::string error;
+    status = exitStatus;
+    aborted = true;  // nothing more is written or printed
+    return false;
+  }
+  // The game's frame-rate wish, else 60 frames a second.
+  static double Period() {
+    const int fps = Application::targetFrameRate();
+    return 1.0 / (fps > 0 ? std::min(fps, 240) : 60);
+  }
+};
+
+DesktopRuntime::DesktopRuntime() : s_(std::make_unique<State>()) {}
+DesktopRuntime::~DesktopRuntime() = default;
+
+World* DesktopRuntime::world() { return s_->session ? &s_->session->world() : nullptr; }
+
+int DesktopRuntime::Run(const RunOptions& options, int firstSceneIndex) {
+  DesktopRuntime runtime;
+  if (runtime.Start(options, firstSceneIndex)) {
+    while (runtime.Frame()) runtime.Pace();
+  }
+  return runtime.End();
+}
+
+bool DesktopRuntime::Start(const RunOptions& options, int firstSceneIndex, GlFlavour flavour) {
+  State& s = *s_;
+  s.options = options;
+  s.startTime = Clock::now();
+  std::string& error = s.error;
   std::optional<Script> script;
-  if (!PrepareRunFiles(options, &script, &error)) return fail(error);
+  if (!PrepareRunFiles(options, &script, &error)) return s.Fail(error);
 
   // SDL would otherwise turn touches into mouse events and back; the mapper drops any copies
   // that still come through.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  SdlWindow w;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    return fail(std::string("no display: ") + SDL_GetError() + " (use --headless to run without one)");
+    return s.Fail(std::string("no display: ") + SDL_GetError() + " (use --headless to run without one)");
   // Without a display SDL may fall back to drawing nowhere; a window nobody sees is no window.
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   const std::string_view d = driver ? driver : "";
   if ((d == "offscreen" || d == "dummy" || d == "evdev") && !(asked && d == asked))
-    return fail("no display (SDL found only its '" + std::string(d) + "' video driver; use --headless to run without one)");
+    return s.Fail("no display (SDL found only its '" + std::string(d) + "' video driver; use --headless to run without one)");
+  const bool es = flavour == GlFlavour::Es3;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  w.window = SDL_CreateWindow("Rot Raid", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, RunOptions::kDefaultWidth,
-                              RunOptions::kDefaultHeight,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!w.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
-  w.context = SDL_GL_CreateContext(w.window);
-  if (!w.context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
-  const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+  s.w.window = SDL_CreateWindow("Rot Raid", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, RunOptions::kDefaultWidth,
+                                RunOptions::kDefaultHeight,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!s.w.window) return s.Fail(std::string("cannot open a window: ") + SDL_GetError());
+  s.w.context = SDL_GL_CreateContext(s.w.window);
+  if (!s.w.context)
+    return s.Fail(std::string(es ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") + SDL_GetError());
+  s.vsync = SDL_GL_SetSwapInterval(1) == 0;
 
-  Renderer renderer;
-  if (!renderer.Init(GlFlavour::DesktopCore, &error)) return fail(error);
+  s.renderer.emplace();
+  if (!s.renderer->Init(flavour, &error)) return s.Fail(error);
 
-  int ww = 0, wh = 0, dw = 0, dh = 0;
-  SDL_GetWindowSize(w.window, &ww, &wh);
-  SDL_GL_GetDrawableSize(w.window, &dw, &dh);
+  SDL_GetWindowSize(s.w.window, &s.ww, &s.wh);
+  SDL_GL_GetDrawableSize(s.w.window, &s.dw, &s.dh);
 
-  // Declared before the session so the world lets go of it first.
-  std::unique_ptr<SdlAudioOutput> audio = SdlAudioOutput::Open(&error);
-  if (!audio) {
+  s.audio = SdlAudioOutput::Open(&error);
+  if (!s.audio) {
     Debug::LogWarning(error + "; playing without sound");
     error.clear();
   }
-  GameSession session;
-  if (!session.Start(options, firstSceneIndex, dw, dh, &error)) return fail(error);
-  if (audio) session.world().System<AudioSystem>().SetOutput(audio.get());
+  s.session.emplace();
+  GameSession& session = *s.session;
+  if (!session.Start(options, firstSceneIndex, s.dw, s.dh, &error)) return s.Fail(error);
+  s.started = true;
+  if (s.audio) session.world().System<AudioSystem>().SetOutput(s.audio.get());
   Application::SetPlatformHooks({[] { SDL_Event q{}; q.type = SDL_QUIT; SDL_PushEvent(&q); },
                                  [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }});
 
-  InputMapper input(InputSystem::Current());
-  input.SetWindowGeometry(ww, wh, dw, dh);
-  WindowOverlays overlays(w.window, renderer);
-  overlays.InstallAdPresenter();
+  s.input.emplace(InputSystem::Current());
+  s.input->SetWindowGeometry(s.ww, s.wh, s.dw, s.dh);
+  s.overlays.emplace(s.w.window, *s.renderer);
+  s.overlays->InstallAdPresenter();
   if (PlayerPrefs::IsUnread())
-    overlays.ShowNotice("Your saved progress could not be read right now. Nothing is lost:\n"
-                        "the game keeps trying and keeps what you earn meanwhile.",
-                        8.0f);
-  RunnerHost host(session, input);
-  host.answerAd = [&](script::Ad::Answer a) { overlays.AnswerAd(a); };
-  bool captureNext = false;
-  std::string captureFile;
-  host.screenshot = [&](const std::string& file) {
+    s.overlays->ShowNotice("Your saved progress could not be read right now. Nothing is lost:\n"
+                           "the game keeps trying and keeps what you earn meanwhile.",
+                           8.0f);
+  s.host.emplace(session, *s.input);
+  s.host->answerAd = [&s](script::Ad::Answer a) { s.overlays->AnswerAd(a); };
+  s.host->screenshot = [&s](const std::string& file) {
     // Taken from the next drawn frame, so it shows what the player sees.
-    captureNext = true;
-    captureFile = file;
+    s.captureNext = true;
+    s.captureFile = file;
     return CommandResult::Ok();
   };
-  std::optional<ScriptPlayer> player;
-  if (script) player.emplace(std::move(*script), host);
+  if (script) s.player.emplace(std::move(*script), *s.host);
+  s.nextDeadline = s.last = Clock::now();
+  return true;
+}
 
-  const std::optional<float> fixedDt = options.dt;
-  // --frames counts frames; --seconds counts the frames' time, which varies in a window.
-  const std::optional<std::int64_t> limit = options.frames;
-  const std::optional<double> secondsLimit = options.seconds;
-
-  FrameStats update, render;
-  std::int64_t frames = 0;
-  double simulated = 0;
-  int status = kExitOk;
-  bool fullscreen = false, running = true, firstFrame = true;
-  // Without vsync the loop sleeps to deadlines on a fixed grid, so rounding never adds up.
-  // The game's frame-rate wish, else 60 frames a second.
-  auto period = [] {
-    const int fps = Application::targetFrameRate();
-    return 1.0 / (fps > 0 ? std::min(fps, 240) : 60);
-  };
-  auto nextDeadline = Clock::now();
-  auto last = Clock::now();
-  while (running) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (overlays.HandleEvent(e)) continue;
-      if (e.type == SDL_QUIT) {
-        running = false;
-      } else if (e.type == SDL_WINDOWEVENT) {
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-          SDL_GetWindowSize(w.window, &ww, &wh);
-          SDL_GL_GetDrawableSize(w.window, &dw, &dh);
-          input.SetWindowGeometry(ww, wh, dw, dh);
-          Screen::SetSize(dw, dh);
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          input.ReleaseAll();
-        } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-          Application::NotifyPause(true);
-        } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-          Application::NotifyPause(false);
-        }
-      } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-        fullscreen = !fullscreen;
-        SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-      } else {
-        input.Handle(e);
+bool DesktopRuntime::Frame() {
+  State& s = *s_;
+  if (!s.started) return false;
+  GameSession& session = *s.session;
+  InputMapper& input = *s.input;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (s.overlays->HandleEvent(e)) continue;
+    if (e.type == SDL_QUIT) {
+      return false;
+    } else if (e.type == SDL_WINDOWEVENT) {
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        SDL_GetWindowSize(s.w.window, &s.ww, &s.wh);
+        SDL_GL_GetDrawableSize(s.w.window, &s.dw, &s.dh);
+        input.SetWindowGeometry(s.ww, s.wh, s.dw, s.dh);
+        Screen::SetSize(s.dw, s.dh);
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        input.ReleaseAll();
+      } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        Application::NotifyPause(true);
+      } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        Application::NotifyPause(false);
       }
-    }
-    if (!running || session.quitRequested()) break;
-
-    const auto now = Clock::now();
-    const float realDt = static_cast<float>(std::chrono::duration<double>(now - last).count());
-    last = now;
-    const float dt = fixedDt.value_or(firstFrame ? static_cast<float>(period()) : realDt);
-    if (player) {
-      const ScriptPlayer::Status s = player->Advance(dt);
-      if (s == ScriptPlayer::Status::Failed || s == ScriptPlayer::Status::Error) {
-        std::fprintf(stderr, "rotraid: %s\n", player->message().c_str());
-        status = s == ScriptPlayer::Status::Failed ? kExitFailed : kExitBadInput;
-        break;
-      }
-      if (s == ScriptPlayer::Status::Finished && !limit && !secondsLimit) break;
-    }
-    if (limit && frames >= *limit) break;
-    if (secondsLimit && simulated >= *secondsLimit - 1e-6) break;
-
-    input.BeginFrame();
-    auto t0 = Clock::now();
-    session.Tick(dt);
-    overlays.AfterTick(session.world(), dt);
-    auto t1 = Clock::now();
-    update.Add(Ms(t0, t1));
-    renderer.Render(session.world(), {0, dw, dh});
-    overlays.Draw(session.world(), dw, dh, update);
-    if (captureNext) {
-      captureNext = false;
-      glFinish();
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      glReadBuffer(GL_BACK);
-      if (!WritePng(captureFile, dw, dh, ReadPixelsTopDown(dw, dh), &error)) return fail(error);
-    }
-    SDL_GL_SwapWindow(w.window);
-    render.Add(Ms(t1, Clock::now()));
-    if (firstFrame) {
-      firstFrame = false;
-      std::fprintf(stderr, "rotraid: first frame drawn %.0f ms after start (%s)\n", Ms(startTime, Clock::now()),
-                   vsync ? "vsync" : "no vsync: paced by the clock");
-    }
-    ++frames;
-    simulated += dt;
-    if (!vsync) {
-      nextDeadline += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period()));
-      const auto after = Clock::now();
-      if (nextDeadline > after)
-        std::this_thread::sleep_until(nextDeadline);
-      else if (after - nextDeadline > std::chrono::milliseconds(100))
-        nextDeadline = after;  // far behind (a stall): start the grid again rather than rush
+    } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+      s.fullscreen = !s.fullscreen;
+      SDL_SetWindowFullscreen(s.w.window, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    } else {
+      input.Handle(e);
     }
   }
+  if (session.quitRequested()) return false;
 
-  if (!options.screenshotFile.empty()) {
-    renderer.Render(session.world(), {0, dw, dh});
+  const auto now = Clock::now();
+  const float realDt = static_cast<float>(std::chrono::duration<double>(now - s.last).count());
+  s.last = now;
+  // --frames counts frames; --seconds counts the frames' time, which varies in a window.
+  const RunOptions& o = s.options;
+  const float dt = o.dt.value_or(s.firstFrame ? static_cast<float>(State::Period()) : realDt);
+  if (s.player) {
+    const ScriptPlayer::Status st = s.player->Advance(dt);
+    if (st == ScriptPlayer::Status::Failed || st == ScriptPlayer::Status::Error) {
+      std::fprintf(stderr, "rotraid: %s\n", s.player->message().c_str());
+      s.status = st == ScriptPlayer::Status::Failed ? kExitFailed : kExitBadInput;
+      return false;
+    }
+    if (st == ScriptPlayer::Status::Finished && !o.frames && !o.seconds) return false;
+  }
+  if (o.frames && s.frames >= *o.frames) return false;
+  if (o.seconds && s.simulated >= *o.seconds - 1e-6) return false;
+
+  input.BeginFrame();
+  auto t0 = Clock::now();
+  session.Tick(dt);
+  s.overlays->AfterTick(session.world(), dt);
+  auto t1 = Clock::now();
+  s.update.Add(Ms(t0, t1));
+  s.renderer->Render(session.world(), {0, s.dw, s.dh});
+  s.overlays->Draw(session.world(), s.dw, s.dh, s.update);
+  if (s.captureNext) {
+    s.captureNext = false;
+    glFinish();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    if (!WritePng(s.captureFile, s.dw, s.dh, ReadPixelsTopDown(s.dw, s.dh), &s.error)) return s.Fail(s.error);
+  }
+  SDL_GL_SwapWindow(s.w.window);
+  s.render.Add(Ms(t1, Clock::now()));
+  if (s.firstFrame) {
+    s.firstFrame = false;
+    std::fprintf(stderr, "rotraid: first frame drawn %.0f ms after start (%s)\n", Ms(s.startTime, Clock::now()),
+                 s.vsync ? "vsync" : "no vsync: paced by the clock");
+  }
+  ++s.frames;
+  s.simulated += dt;
+  return true;
+}
+
+void DesktopRuntime::Pace() {
+  // Without vsync the loop sleeps to deadlines on a fixed grid, so rounding never adds up.
+  State& s = *s_;
+  if (s.vsync) return;
+  s.nextDeadline += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(State::Period()));
+  const auto after = Clock::now();
+  if (s.nextDeadline > after)
+    std::this_thread::sleep_until(s.nextDeadline);
+  else if (after - s.nextDeadline > std::chrono::milliseconds(100))
+    s.nextDeadline = after;  // far behind (a stall): start the grid again rather than rush
+}
+
+int DesktopRuntime::End() {
+  State& s = *s_;
+  if (!s.started || s.aborted) return s.status;
+  s.started = false;
+  GameSession& session = *s.session;
+  const RunOptions& o = s.options;
+  if (!o.screenshotFile.empty()) {
+    s.renderer->Render(session.world(), {0, s.dw, s.dh});
     glFinish();
     glReadBuffer(GL_BACK);
-    if (!WritePng(options.screenshotFile, dw, dh, ReadPixelsTopDown(dw, dh), &error)) return fail(error);
+    if (!WritePng(o.screenshotFile, s.dw, s.dh, ReadPixelsTopDown(s.dw, s.dh), &s.error)) {
+      s.Fail(s.error);
+      return s.status;
+    }
   }
-  if (!options.dumpFile.empty() && !WriteStateDump(session.world(), options.dumpFile, &error)) return fail(error);
+  if (!o.dumpFile.empty() && !WriteStateDump(session.world(), o.dumpFile, &s.error)) {
+    s.Fail(s.error);
+    return s.status;
+  }
   session.End();
-  if (audio) session.world().System<AudioSystem>().SetOutput(nullptr);
-  std::printf("%s\n", SummaryLine(static_cast<std::size_t>(frames), simulated, update, &render).c_str());
+  if (s.audio) session.world().System<AudioSystem>().SetOutput(nullptr);
+  std::printf("%s\n", SummaryLine(static_cast<std::size_t>(s.frames), s.simulated, s.update, &s.render).c_str());
   std::fflush(stdout);
-  return status;
+  return s.status;
 }
 
 }  // namespace rr
