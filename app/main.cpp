@@ -4,6 +4,9 @@
 #include "app/command_line.h"
 #include "game/foundation/input_system_simulator.h"
 #include "runtime/desktop_runtime.h"
+#ifdef __EMSCRIPTEN__
+#include "runtime/browser_runtime.h"
+#endif
 #include "runtime/headless_runner.h"
 #include "runtime/widget_actions.h"
 #include "scenes/scene_registry.h"
@@ -35,5 +38,8 @@ int main(int argc, char** argv) {
   } else if (scene == rr::kTestSceneIndex) {
     std::fprintf(stderr, "rotraid: the game's scenes are not built yet; playing the runtime test scene\n");
   }
+#ifdef __EMSCRIPTEN__
+  if (!o.headless) return rr::BrowserRuntime::Run(o, scene);
+#endif
   return o.headless ? rr::HeadlessRunner::Run(o, scene) : rr::DesktopRuntime::Run(o, scene);
 }

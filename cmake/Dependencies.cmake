@@ -1,4 +1,9 @@
-# Everything comes from Debian packages named in scripts/setup.
+# Everything comes from Debian packages named in scripts/setup; the browser build's libraries
+# from scripts/setup-web.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(glm REQUIRED)

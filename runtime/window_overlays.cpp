@@ -88,6 +88,13 @@ class ImGuiInspector final : public Inspector {
   int hidden_ = 0;
 };
 
+// The browser's WebGL2 is OpenGL ES 3.0.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kOverlayGlsl = "#version 300 es";
+#else
+constexpr const char* kOverlayGlsl = "#version 330";
+#endif
+
 }  // namespace
 
 WindowOverlays::WindowOverlays(SDL_Window* window, Renderer& renderer)
@@ -103,7 +110,7 @@ WindowOverlays::WindowOverlays(SDL_Window* window, Renderer& renderer)
     std::fclose(f);
     noticeFont_ = io.Fonts->AddFontFromFileTTF(FontAtlas::kBoldFont, 40.0f);
   }
-  imgui_ = ImGui_ImplSDL2_InitForOpenGL(window_, SDL_GL_GetCurrentContext()) && ImGui_ImplOpenGL3_Init("#version 330");
+  imgui_ = ImGui_ImplSDL2_InitForOpenGL(window_, SDL_GL_GetCurrentContext()) && ImGui_ImplOpenGL3_Init(kOverlayGlsl);
   Handheld::SetVibrateHook([this] { vibrationFlash_ = 0.3f; });
 }
 

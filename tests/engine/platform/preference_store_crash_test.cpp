@@ -70,6 +70,9 @@ int RoundHeld(const PreferenceStore& store) {
 }
 
 TEST(PreferenceStoreCrashTest, KilledWriterLeavesTheLastAcknowledgedSaveOrTheOneInFlight) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "needs fork() to kill a writer mid-save; WebAssembly has one process and no fork";
+#endif
   testing::TempDirectory dir;
   const std::filesystem::path file = dir / "prefs.db";
   std::mt19937 rng(20240613);

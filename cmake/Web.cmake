@@ -1,0 +1,16 @@
+# Compiler and linker settings of the browser build (the web preset).
+# Emscripten's C++ library keeps <coroutine> under std::experimental; a small header bridges it.
+include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web/include)
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# Emscripten's JavaScript passes need the node modules Debian installs beside it.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
+# rr_web_node_program(TARGET): a program run under node with the host's files and environment
+# (tests read the source tree and temporary directories as they do natively).
+function(rr_web_node_program target)
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1
+    "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/cmake/web/node_environment.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/web/node_environment.js)
+endfunction()

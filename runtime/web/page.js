@@ -1,0 +1,78 @@
+// The page side of the browser runtime, run before the game's main: the command line from the
+// page's address, the preference store on IndexedDB, the canvas's size, sound unlocked by the
+// first touch, and window.rotraid for tests and tools.
+var Module = typeof Module !== 'undefined' ? Module : {};
+(function () {
+  var dataDir = '/rotraid';
+  var params = new URLSearchParams(location.search);
+  // ?args=--scene%20MainMenu%20--seed%203 passes rotraid options; the store is the page's own.
+  var args = (params.get('args') || '').split(' ').filter(function (a) { return a.length > 0; });
+  if (args.indexOf('--data-dir') < 0) args.push('--data-dir', dataDir);
+  Module.arguments = args;
+  Module.canvas = document.getElementById('canvas');
+
+  // The store's files load before main, so the first scene reads the saved preferences.
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    FS.mkdir(dataDir);
+    FS.mount(IDBFS, {}, dataDir);
+    addRunDependency('rotraid-store');
+    FS.syncfs(true, function (err) {
+      if (err) console.warn('rotraid: the saved preferences could not be read: ' + err);
+      removeRunDependency('rotraid-store');
+    });
+  });
+
+  // One copy to IndexedDB at a time; a flush during a copy is copied right after it.
+  var syncing = false, again = false;
+  Module.storeSyncs = 0;
+  Module.syncStore = function () {
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) console.warn('rotraid: saving preferences to the browser failed: ' + err);
+      else Module.storeSyncs++;
+      if (again) { again = false; Module.syncStore(); }
+    });
+  };
+
+  // The canvas fills the page at a phone's landscape proportions: between 4:3 and 22:9, the
+  // rest of the page stays black. SDL reads the canvas's CSS size and multiplies by the
+  // device pixel ratio for the drawing buffer.
+  function fit() {
+    var w = window.innerWidth, h = window.innerHeight;
+    var aspect = Math.min(Math.max(w / h, 4 / 3), 22 / 9);
+    var cw = Math.min(w, Math.round(h * aspect)), ch = Math.min(h, Math.round(cw / aspect));
+    Module.canvas.style.width = cw + 'px';
+    Module.canvas.style.height = ch + 'px';
+    document.body.classList.toggle('portrait', h > w);
+  }
+  window.addEventListener('resize', fit);
+  fit();
+
+  // Browsers keep sound off until the player touches the page.
+  function unlockAudio() {
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state === 'suspended') ctx.resume();
+  }
+  ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, unlockAudio, { capture: true, passive: true });
+  });
+
+  document.addEventListener('visibilitychange', function () {
+    if (Module._rr_web_page_hidden) Module._rr_web_page_hidden(document.hidden ? 1 : 0);
+  });
+
+  window.rotraid = {
+    // The runner's state dump of the running game, as an object; null once the run ended.
+    dump: function () {
+      var p = Module._rr_web_dump();
+      if (!p) return null;
+      var text = UTF8ToString(p);
+      Module._free(p);
+      return JSON.parse(text);
+    },
+    module: Module,
+  };
+})();
