@@ -63,14 +63,26 @@ Vector3 Random::onUnitSphere() {
   return {r * std::cos(a), r * std::sin(a), z};
 }
 
-Vector3 Random::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()); }
+Vector3 Random::insideUnitSphere() {
+  const Vector3 direction = onUnitSphere();  // its two draws come first
+  return direction * std::cbrt(value());
+}
 
-Quaternion Random::rotation() { return Euler(Range(0.0f, 360.0f), Range(0.0f, 360.0f), Range(0.0f, 360.0f)); }
+// Draws are named one statement each: the order in which a call's arguments are evaluated is
+// the compiler's choice, and the stream must not depend on it.
+Quaternion Random::rotation() {
+  const float x = Range(0.0f, 360.0f);
+  const float y = Range(0.0f, 360.0f);
+  const float z = Range(0.0f, 360.0f);
+  return Euler(x, y, z);
+}
 
 Color Random::ColorHSV(float hMin, float hMax, float sMin, float sMax, float vMin, float vMax, float aMin,
                        float aMax) {
-  Color c = Color::HSVToRGB(Mathf::Lerp(hMin, hMax, value()), Mathf::Lerp(sMin, sMax, value()),
-                            Mathf::Lerp(vMin, vMax, value()));
+  const float h = Mathf::Lerp(hMin, hMax, value());
+  const float s = Mathf::Lerp(sMin, sMax, value());
+  const float v = Mathf::Lerp(vMin, vMax, value());
+  Color c = Color::HSVToRGB(h, s, v);
   c.a = Mathf::Lerp(aMin, aMax, value());
   return c;
 }

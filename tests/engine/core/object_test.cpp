@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -177,6 +179,35 @@ TEST(RandomTest, RangesAndReproducibility) {
   }
   Color c = Random::ColorHSV(0, 1, 1, 1, 1, 1);
   EXPECT_FLOAT_EQ(std::max({c.r, c.g, c.b}), 1.0f);
+}
+
+// A helper that takes several draws takes them in the order its parameters are written, on any
+// compiler: runs must give the same dumps whoever built them.
+TEST(Random, CompositeDrawsComeInParameterOrder) {
+  Random::InitState(9);
+  const float h = Random::value(), s = Random::value(), v = Random::value(), a = Random::value();
+  Random::InitState(9);
+  const Color c = Random::ColorHSV(0, 1, 0, 1, 0, 1, 0, 1);
+  const Color want = Color::HSVToRGB(h, s, v);
+  EXPECT_FLOAT_EQ(c.r, want.r);
+  EXPECT_FLOAT_EQ(c.g, want.g);
+  EXPECT_FLOAT_EQ(c.b, want.b);
+  EXPECT_FLOAT_EQ(c.a, a);
+
+  Random::InitState(9);
+  const float x = Random::Range(0.0f, 360.0f), y = Random::Range(0.0f, 360.0f), z = Random::Range(0.0f, 360.0f);
+  Random::InitState(9);
+  const Quaternion q = Random::rotation(), wantQ = Euler(x, y, z);
+  EXPECT_FLOAT_EQ(q.x, wantQ.x);
+  EXPECT_FLOAT_EQ(q.w, wantQ.w);
+
+  Random::InitState(9);
+  const Vector3 direction = Random::onUnitSphere();
+  const float radius = std::cbrt(Random::value());
+  Random::InitState(9);
+  const Vector3 p = Random::insideUnitSphere();
+  EXPECT_FLOAT_EQ(p.x, direction.x * radius);
+  EXPECT_FLOAT_EQ(p.z, direction.z * radius);
 }
 
 }  // namespace
