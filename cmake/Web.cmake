@@ -1,8 +1,11 @@
 # Compiler and linker settings of the browser build (the web preset).
 # Emscripten's C++ library keeps <coroutine> under std::experimental; a small header bridges it.
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web/include)
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# Threads: the SDK stand-ins call back on a thread of their own, as a phone's SDKs do. Two
+# workers wait from the start, since the main thread blocks on its callback thread once a
+# frame and a worker started later would only load once it yields.
+add_compile_options(-fexceptions -pthread -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions -pthread -sPTHREAD_POOL_SIZE=2 -sALLOW_MEMORY_GROWTH=1 -Wno-pthreads-mem-growth)
 # Emscripten's JavaScript passes need the node modules Debian installs beside it.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)

@@ -3,6 +3,8 @@
 // first touch, and window.rotraid for tests and tools.
 var Module = typeof Module !== 'undefined' ? Module : {};
 (function () {
+  // The game's thread workers load this file too: they have no page.
+  if (typeof document === 'undefined') return;
   var dataDir = '/rotraid';
   var params = new URLSearchParams(location.search);
   // ?args=--scene%20MainMenu%20--seed%203 passes rotraid options; the store is the page's own.
