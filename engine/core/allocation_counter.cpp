@@ -1,8 +1,10 @@
 #include "engine/core/allocation_counter.h"
 
 #include <errno.h>
-#include <link.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <link.h>
+#endif
 
 #include <atomic>
 #include <cstddef>
@@ -10,8 +12,10 @@
 #include <cstring>
 #include <new>
 
-// The sanitizers bring their own malloc; under them only operator new is counted.
-#if defined(__SANITIZE_ADDRESS__)
+// The sanitizers bring their own malloc; under them only operator new is counted. So it is with
+// C libraries other than glibc (the browser build's), which have no __libc_ entry points and no
+// loaded libraries to tell the driver's calls apart: everything counts as ours there.
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
 #define RR_COUNT_MALLOC 0
 #else
 #define RR_COUNT_MALLOC 1
@@ -33,6 +37,7 @@ namespace {
 std::atomic<std::uint64_t> gAllocations{0}, gBytes{0}, gDriverAllocations{0}, gDriverBytes{0};
 
 // --- who asked: the loaded libraries' address ranges ----------------------------------------
+#if defined(__GLIBC__)
 // Append-only, so a reader on any thread can scan the published part without a lock.
 struct Range {
   std::uintptr_t begin, end;
@@ -107,6 +112,9 @@ bool FromDriver(const void* caller) {
   }
   return false;  // code outside every library (generated code): counted as ours
 }
+#else
+bool FromDriver(const void*) { return false; }
+#endif
 
 void Count(std::size_t size, const void* caller) {
   if (FromDriver(caller)) {
@@ -181,7 +189,11 @@ bool AllocationCounter::CountsMalloc() { return RR_COUNT_MALLOC != 0; }
 // --- the replaced entry points ---------------------------------------------------------------
 // __builtin_return_address(0) is the code that asked, which is what the split goes by.
 
+#if defined(__GLIBC__)
 #define RR_CALLER __builtin_return_address(0)
+#else
+#define RR_CALLER nullptr
+#endif
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(std::size_t n) { return rr::NewOrHandle(n, 0, false, RR_CALLER); }
