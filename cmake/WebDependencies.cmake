@@ -19,6 +19,7 @@ function(rr_web_target name include)
   endif()
 endfunction()
 
+find_package(Threads REQUIRED)  # -pthread, as every library in the prefix is built
 rr_web_target(SQLite::SQLite3 ${rr_web_include} sqlite3)
 rr_web_target(glm::glm ${rr_web_include})
 rr_web_target(nlohmann_json::nlohmann_json ${rr_web_include})

@@ -10,12 +10,17 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // ?args=--scene%20MainMenu%20--seed%203 passes rotraid options; the store is the page's own.
   var args = (params.get('args') || '').split(' ').filter(function (a) { return a.length > 0; });
   if (args.indexOf('--data-dir') < 0) args.push('--data-dir', dataDir);
+  // ?script=... plays runner script lines (newline-separated) in the page, as --script does.
+  var script = params.get('script');
+  var scriptFile = '/rotraid-page.script';
+  if (script !== null) args.push('--script', scriptFile);
   Module.arguments = args;
   Module.canvas = document.getElementById('canvas');
 
   // The store's files load before main, so the first scene reads the saved preferences.
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
+    if (script !== null) FS.writeFile(scriptFile, script);
     FS.mkdir(dataDir);
     FS.mount(IDBFS, {}, dataDir);
     addRunDependency('rotraid-store');
@@ -28,6 +33,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // One copy to IndexedDB at a time; a flush during a copy is copied right after it.
   var syncing = false, again = false;
   Module.storeSyncs = 0;
+  // True when no copy runs or waits: every flush so far is in IndexedDB.
+  Module.storeSettled = function () { return !syncing && !again; };
   Module.syncStore = function () {
     if (syncing) { again = true; return; }
     syncing = true;
@@ -74,6 +81,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       var text = UTF8ToString(p);
       Module._free(p);
       return JSON.parse(text);
+    },
+    // The store's files as the game sees them: name and size.
+    storeFiles: function () {
+      return FS.readdir(dataDir).filter(function (n) { return n !== '.' && n !== '..'; }).map(function (n) {
+        return [n, FS.stat(dataDir + '/' + n).size];
+      });
     },
     module: Module,
   };

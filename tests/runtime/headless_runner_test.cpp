@@ -154,6 +154,9 @@ TEST_F(HeadlessRunnerTest, ExitStatusTellsHowTheRunEnded) {
 
 // --stats adds the frames' allocations to the summary line once the warm-up is over.
 TEST_F(HeadlessRunnerTest, StatsPutAllocationsPerFrameOnTheSummaryLine) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "capturing stdout swaps file descriptor 1, which node's file system under WebAssembly does not allow";
+#endif
   struct Case {
     std::int64_t frames;
     bool stats;
