@@ -1,5 +1,5 @@
-// Overlap, ray and sphere queries of PhysicsWorld. The broadphase finds candidates; rays and
-// overlaps are then solved exactly on our own shape descriptions, sphere sweeps by Bullet.
+// Overlap, ray and sphere queries of PhysicsWorld. The broadphase finds candidates; rays,
+// sphere sweeps and overlaps are then solved exactly on our own shape descriptions.
 #include <algorithm>
 #include <cmath>
 
@@ -89,9 +89,7 @@ bool RayBox(const Vector3& o, const Vector3& d, const ColliderGeometry& g, RayEn
   return true;
 }
 
-bool RayCapsule(const Vector3& o, const Vector3& d, const ColliderGeometry& g, RayEntry& out) {
-  const Vector3 a = g.pointA, b = g.pointB;
-  const float r = g.radius;
+bool RayCapsule(const Vector3& o, const Vector3& d, const Vector3& a, const Vector3& b, float r, RayEntry& out) {
   const Vector3 ba = b - a;
   const float baba = Dot(ba, ba);
   if (baba < 1e-12f) return RaySphere(o, d, a, r, out);
@@ -131,15 +129,74 @@ bool RayShape(const Vector3& o, const Vector3& d, const ColliderGeometry& g, Ray
     case ColliderShape::Sphere:
       return RaySphere(o, d, g.center, g.radius, out);
     case ColliderShape::Capsule:
-      return RayCapsule(o, d, g, out);
+      return RayCapsule(o, d, g.pointA, g.pointB, g.radius, out);
   }
   return false;
 }
 
+// A sphere of radius r swept along a ray meets a box where the ray meets the box grown by r
+// with rounded edges: the grown box's faces, then capsules round the edges it passes by.
+bool SweepBox(const Vector3& o, const Vector3& d, float r, const ColliderGeometry& g, RayEntry& out) {
+  const Quaternion inv = Inverse(g.rotation);
+  const Vector3 lo = inv * (o - g.center), ld = inv * d;
+  const Vector3& h = g.halfExtents;
+  ColliderGeometry grown;
+  grown.halfExtents = h + Vector3(r);
+  RayEntry face{0.0f, Vec3::zero};
+  // Starting inside the grown box but clear of the box: by an edge or a corner (in front of a
+  // face it would touch the box, and the caller has left such boxes out).
+  const bool startsInside = std::fabs(lo.x) <= grown.halfExtents.x && std::fabs(lo.y) <= grown.halfExtents.y &&
+                            std::fabs(lo.z) <= grown.halfExtents.z;
+  if (!startsInside && !RayBox(lo, ld, grown, face)) return false;
+  const Vector3 p = lo + ld * face.t;
+  int outside = 0;
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(p[i]) > h[i]) ++outside;
+  if (outside <= 1 && !startsInside) {  // on a face of the grown box, over a face of the box
+    out.t = face.t;
+    out.normal = g.rotation * face.normal;
+    return true;
+  }
+  if (outside < 2) return false;
+  // Beside an edge or a corner: the ray may still pass it by, or hit a neighbouring edge.
+  const Vector3 corner(p.x > 0 ? h.x : -h.x, p.y > 0 ? h.y : -h.y, p.z > 0 ? h.z : -h.z);
+  float best = Mathf::Infinity;
+  Vector3 bestNormal(0.0f);
+  for (int axis = 0; axis < 3; ++axis) {
+    // The edges along each axis through the corner; beside an edge (two axes outside), that edge.
+    if (outside == 2 && std::fabs(p[axis]) > h[axis]) continue;
+    Vector3 a = corner, b = corner;
+    a[axis] = -h[axis];
+    b[axis] = h[axis];
+    RayEntry e;
+    if (RayCapsule(lo, ld, a, b, r, e) && e.t < best) best = e.t, bestNormal = e.normal;
+  }
+  if (!std::isfinite(best)) return false;
+  out.t = best;
+  out.normal = g.rotation * bestNormal;
+  return true;
+}
+
+// Where a sphere of radius r moving along the ray first touches the shape: the distance its
+// centre has gone, and the shape's normal there.
+bool SweepShape(const Vector3& o, const Vector3& d, float r, const ColliderGeometry& g, RayEntry& out) {
+  switch (g.shape) {
+    case ColliderShape::Box:
+      return SweepBox(o, d, r, g, out);
+    case ColliderShape::Sphere:
+      return RaySphere(o, d, g.center, g.radius + r, out);
+    case ColliderShape::Capsule:
+      return RayCapsule(o, d, g.pointA, g.pointB, g.radius + r, out);
+  }
+  return false;
+}
+
+// The nearest shape along a ray, or along the path of a sphere (radius > 0).
 struct NearestRay final : btBroadphaseRayCallback {
   const PhysicsWorld::Impl* impl = nullptr;
   Vector3 origin{0.0f}, direction{0.0f};
   float maxDistance = 0.0f;
+  float radius = 0.0f;
   std::uint32_t layerMask = 0;
   bool triggers = false;
   const Proxy* best = nullptr;
@@ -156,7 +213,14 @@ struct NearestRay final : btBroadphaseRayCallback {
     const Proxy* p = impl->ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!p || !Accepts(*p, layerMask, triggers)) return true;
     RayEntry e;
-    if (!RayShape(origin, direction, p->geometry, e) || e.t > maxDistance) return true;
+    if (radius > 0.0f) {
+      // What the sphere overlaps where it starts is not in its way.
+      if (SqrMagnitude(p->geometry.ClosestPoint(origin) - origin) <= radius * radius) return true;
+      if (!SweepShape(origin, direction, radius, p->geometry, e)) return true;
+    } else if (!RayShape(origin, direction, p->geometry, e)) {
+      return true;
+    }
+    if (e.t > maxDistance) return true;
     // Equal distances go to the older collider so results do not depend on tree order.
     if (!best || e.t < entry.t || (e.t == entry.t && p->collider->creationOrder() < best->collider->creationOrder())) {
       best = p;
@@ -219,26 +283,6 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
   return true;
 }
 
-namespace {
-
-struct NearestSweep final : btCollisionWorld::ClosestConvexResultCallback {
-  const PhysicsWorld::Impl* impl = nullptr;
-  Vector3 origin{0.0f};
-  float radius = 0.0f;
-  std::uint32_t layerMask = 0;
-  bool triggers = false;
-
-  NearestSweep(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Proxy* p = impl->ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!p || !Accepts(*p, layerMask, triggers)) return false;
-    // What the sphere overlaps where it starts is not in its way.
-    return SqrMagnitude(p->geometry.ClosestPoint(origin) - origin) > radius * radius;
-  }
-};
-
-}  // namespace
-
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
                               std::uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit* hit) {
   static bool warned = false;
@@ -254,24 +298,20 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
   Impl& m = *impl_;
   m.Sync();
   const float length = std::min(maxDistance, kMaxQueryDistance);
-  const btVector3 from = ToBt(origin), to = ToBt(origin + d * length);
-  NearestSweep sweep(from, to);
+  NearestRay sweep(origin, d, length);
   sweep.impl = &m;
-  sweep.origin = origin;
   sweep.radius = radius;
   sweep.layerMask = layerMask;
   sweep.triggers = HitsTriggers(triggers);
-  btSphereShape sphere(radius);
-  btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
-  m.dynamics->convexSweepTest(&sphere, start, end, sweep);
-  if (!sweep.hasHit()) return false;
-  Collider* c = m.ColliderOf(sweep.m_hitCollisionObject, -1);
-  if (!c) return false;
+  // The broadphase walks the boxes the sphere's own box sweeps through.
+  m.broadphase->rayTest(ToBt(origin), ToBt(origin + d * length), sweep, ToBt(Vector3(-radius)), ToBt(Vector3(radius)));
+  if (!sweep.best) return false;
   if (hit) {
-    hit->collider = c;
-    hit->distance = sweep.m_closestHitFraction * length;
-    hit->point = FromBt(sweep.m_hitPointWorld);
-    hit->normal = Normalized(FromBt(sweep.m_hitNormalWorld));
+    const Vector3 centre = origin + d * sweep.entry.t;
+    hit->collider = sweep.best->collider;
+    hit->distance = sweep.entry.t;
+    hit->point = sweep.best->geometry.ClosestPoint(centre);
+    hit->normal = sweep.entry.normal;
   }
   return true;
 }

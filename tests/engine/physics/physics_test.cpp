@@ -119,6 +119,70 @@ TEST_F(QueryTest, SphereCastStopsWhereTheSphereFirstTouches) {
   EXPECT_FALSE(Physics::SphereCast({0, 0, 9.8f}, 1.0f, Vec3::back, hit, 5));
 }
 
+// The sweep against one shape at a time, from many sides: where the swept sphere first touches
+// it must be where a fine march along the path, refined by halving, first comes within the
+// radius of the shape's closest point. Faces, edges, corners, caps and grazing passes all come
+// up among the random cases.
+TEST_F(QueryTest, SphereCastMeetsEachShapeWhereTheSphereFirstTouchesIt) {
+  std::uint32_t seed = 99;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  auto* box = Box("Box", Vec3::zero, {2, 1, 3});
+  auto* ball = Sphere("Ball", Vec3::zero, 0.8f);
+  auto* pill = Object("Pill", Vec3::zero)->AddComponent<CapsuleCollider>();
+  pill->SetRadius(0.4f);
+  pill->SetHeight(2.5f);
+  pill->SetDirection(2);
+  Collider* shapes[] = {box, ball, pill};
+  int hits = 0, cases = 0;
+  for (Collider* shape : shapes) {
+    for (Collider* other : shapes) other->gameObject()->SetActive(other == shape);
+    for (int i = 0; i < 300; ++i) {
+      shape->transform()->SetRotation(Euler(next(0, 360), next(0, 360), next(0, 360)));
+      const Vector3 origin(next(-4, 4), next(-4, 4), next(-4, 4));
+      // Mostly toward the shape, a little off, so some pass by.
+      const Vector3 direction = Normalized(-origin + Vector3(next(-1.5f, 1.5f), next(-1.5f, 1.5f), next(-1.5f, 1.5f)));
+      const float radius = next(0.05f, 1.0f), length = 10;
+      const ColliderGeometry g = shape->worldGeometry();
+      auto clearance = [&](float t) {
+        const Vector3 c = origin + direction * t;
+        return Distance(g.ClosestPoint(c), c) - radius;
+      };
+      if (clearance(0) <= 0) continue;  // starts touching: not in its way
+      ++cases;
+      float expected = -1;
+      for (float t = 0; t <= length; t += 0.005f)
+        if (clearance(t) <= 0) {
+          float lo = t - 0.005f, hi = t;
+          for (int k = 0; k < 30; ++k) (clearance((lo + hi) / 2) <= 0 ? hi : lo) = (lo + hi) / 2;
+          expected = hi;
+          break;
+        }
+      RaycastHit hit;
+      const bool found = Physics::SphereCast(origin, radius, direction, hit, length);
+      SCOPED_TRACE(shape->gameObject()->name + " case " + std::to_string(i));
+      if (expected < 0) {
+        // Nothing within the march's step of the path: a miss (a graze finer than it may hit).
+        if (found) {
+          EXPECT_LT(-clearance(hit.distance), 1e-3f);
+        }
+        continue;
+      }
+      ++hits;
+      ASSERT_TRUE(found) << "expected a hit at " << expected;
+      EXPECT_EQ(hit.collider, shape);
+      EXPECT_NEAR(hit.distance, expected, 2e-3f);
+      const Vector3 centre = origin + direction * hit.distance;
+      EXPECT_NEAR(Distance(hit.point, centre), radius, 2e-3f);
+      EXPECT_NEAR(Dot(hit.normal, Normalized(centre - hit.point)), 1.0f, 1e-3f);
+    }
+  }
+  EXPECT_GT(hits, cases / 3);  // the table is mostly hits
+  EXPECT_LT(hits, cases);      // and has misses
+}
+
 TEST_F(QueryTest, MovesAndShapeChangesAreSeenByTheNextQueryWithoutAStep) {
   auto* box = Box("Box", {0, 0, 5}, {1, 1, 1});
   EXPECT_TRUE(Physics::Raycast(Vec3::zero, Vec3::forward));
