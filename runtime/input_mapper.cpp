@@ -39,7 +39,43 @@ void InputMapper::PointerUp(Vector2 p) {
   input_->TouchUp(kPointerFinger, p);
 }
 
-void InputMapper::Key(std::string_view name, bool down) { input_->Key(name, down); }
+void InputMapper::Key(std::string_view name, bool down) { input_->Key(KeyFromName(name), down); }
+
+KeyCode KeyCodeOf(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+  if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+  switch (key) {
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_INSERT: return KeyCode::Insert;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
+    case SDLK_PAGEUP: return KeyCode::PageUp;
+    case SDLK_PAGEDOWN: return KeyCode::PageDown;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    case SDLK_RALT: return KeyCode::RightAlt;
+    case SDLK_MINUS: return KeyCode::Minus;
+    case SDLK_EQUALS: return KeyCode::Equals;
+    case SDLK_COMMA: return KeyCode::Comma;
+    case SDLK_PERIOD: return KeyCode::Period;
+    case SDLK_SLASH: return KeyCode::Slash;
+    default: return KeyCode::None;
+  }
+}
 
 void InputMapper::ReleaseAll() {
   pointerDown_ = false;
@@ -161,7 +197,7 @@ bool InputMapper::Handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) return true;
-      input_->Key(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+      input_->Key(KeyCodeOf(e.key.keysym.sym), e.type == SDL_KEYDOWN);
       return true;
     default:
       return false;

@@ -15,10 +15,14 @@
 #include <SDL.h>
 
 #include "engine/math/vector.h"
+#include "engine/platform/key_code.h"
 
 namespace rr {
 
 class InputSystem;
+
+// The engine's code for an SDL key; None for keys the game has no code for.
+KeyCode KeyCodeOf(SDL_Keycode key);
 
 class InputMapper {
  public:

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "engine/platform/wall_clock.h"
+#include "runtime/input_mapper.h"
 
 namespace rr {
 namespace {
@@ -246,8 +247,8 @@ std::string ScriptError::ToString(std::string_view source) const {
 std::string CanonicalKeyName(std::string_view name) {
   if (name.empty()) return {};
   const SDL_Keycode key = SDL_GetKeyFromName(std::string(name).c_str());
-  if (key == SDLK_UNKNOWN) return {};
-  return SDL_GetKeyName(key);
+  if (key == SDLK_UNKNOWN || KeyCodeOf(key) == KeyCode::None) return {};
+  return std::string(KeyName(KeyCodeOf(key)));
 }
 
 std::optional<Script> ParseScript(std::string_view text, ScriptError* error, std::string source) {

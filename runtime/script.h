@@ -87,7 +87,8 @@ struct ScriptError {
 std::optional<Script> ParseScript(std::string_view text, ScriptError* error, std::string source = "script");
 std::optional<Script> LoadScript(const std::string& path, ScriptError* error);
 
-// A key name SDL knows, in its canonical spelling; empty when SDL knows no such key.
+// A key name SDL knows and the game has a code for, in its canonical spelling (KeyName);
+// empty otherwise.
 std::string CanonicalKeyName(std::string_view name);
 
 }  // namespace rr

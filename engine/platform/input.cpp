@@ -29,9 +29,9 @@ bool Input::GetMouseButtonDown(int button) { return InputSystem::Current().Mouse
 bool Input::GetMouseButtonUp(int button) { return InputSystem::Current().MouseUp(button); }
 Vector2 Input::mousePosition() { return InputSystem::Current().mousePosition(); }
 Vector2 Input::mouseScrollDelta() { return InputSystem::Current().mouseScrollDelta(); }
-bool Input::GetKey(std::string_view name) { return InputSystem::Current().KeyHeld(name); }
-bool Input::GetKeyDown(std::string_view name) { return InputSystem::Current().KeyDown(name); }
-bool Input::GetKeyUp(std::string_view name) { return InputSystem::Current().KeyUp(name); }
+bool Input::GetKey(KeyCode key) { return InputSystem::Current().KeyHeld(key); }
+bool Input::GetKeyDown(KeyCode key) { return InputSystem::Current().KeyDown(key); }
+bool Input::GetKeyUp(KeyCode key) { return InputSystem::Current().KeyUp(key); }
 bool Input::anyKey() { return InputSystem::Current().AnyHeld(); }
 bool Input::anyKeyDown() { return InputSystem::Current().AnyDown(); }
 bool Input::touchSupported() { return InputSystem::Current().touchSupported; }

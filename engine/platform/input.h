@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/vector.h"
+#include "engine/platform/key_code.h"
 
 namespace rr {
 
@@ -40,11 +41,15 @@ class Input {
   static Vector2 mousePosition();
   static Vector2 mouseScrollDelta();  // wheel steps this frame, y up
 
-  // Keys by SDL key name ("W", "Space", "Escape", "Up", "Left Shift"), any letter case. Same
-  // edge rules as the mouse buttons.
-  static bool GetKey(std::string_view name);
-  static bool GetKeyDown(std::string_view name);
-  static bool GetKeyUp(std::string_view name);
+  // Keys, with the same edge rules as the mouse buttons. Game code asks by code; the name
+  // forms ("W", "Space", "Left Shift", see KeyName) are for scripts and tools, and read false
+  // for a name that is no key.
+  static bool GetKey(KeyCode key);
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+  static bool GetKey(std::string_view name) { return GetKey(KeyFromName(name)); }
+  static bool GetKeyDown(std::string_view name) { return GetKeyDown(KeyFromName(name)); }
+  static bool GetKeyUp(std::string_view name) { return GetKeyUp(KeyFromName(name)); }
   static bool anyKey();      // a key or mouse button is held
   static bool anyKeyDown();  // a key or mouse button went down this frame
 

@@ -8,7 +8,7 @@
 
 namespace rr {
 
-InputSystem::InputSystem(World&) {}
+InputSystem::InputSystem(World&) : keys_(static_cast<std::size_t>(kKeyCodeCount)) {}
 
 InputSystem& InputSystem::Current() { return World::Current().System<InputSystem>(); }
 
@@ -29,11 +29,6 @@ void InputSystem::Edge::Latch() {
   up = !held;
 }
 
-std::string InputSystem::KeyId(std::string_view name) {
-  std::string id(name);
-  for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return id;
-}
 
 // --- feeding ---------------------------------------------------------------------------------
 
@@ -90,9 +85,10 @@ void InputSystem::MouseScroll(Vector2 steps) {
   if (IsFinite(steps)) fedScroll_ += steps;
 }
 
-void InputSystem::Key(std::string_view name, bool down) {
-  if (name.empty()) return;
-  keys_[KeyId(name)].Feed(down);
+void InputSystem::Key(KeyCode key, bool down) {
+  const auto i = static_cast<std::size_t>(key);
+  if (key == KeyCode::None || i >= keys_.size()) return;
+  keys_[i].Feed(down);
 }
 
 void InputSystem::ReleaseAll() {
@@ -105,7 +101,7 @@ void InputSystem::ReleaseAll() {
       f.pending.push_back({FingerEvent::Cancel, at});
     }
   for (Edge& m : mouse_) m.Feed(false);
-  for (auto& [name, k] : keys_) k.Feed(false);
+  for (Edge& k : keys_) k.Feed(false);
 }
 
 // --- latching --------------------------------------------------------------------------------
@@ -113,7 +109,7 @@ void InputSystem::ReleaseAll() {
 void InputSystem::OnInput() {
   LatchTouches();
   for (Edge& m : mouse_) m.Latch();
-  for (auto& [name, k] : keys_) k.Latch();
+  for (Edge& k : keys_) k.Latch();
   mousePosition_ = fedMousePosition_;
   scrollDelta_ = fedScroll_;
   fedScroll_ = Vector2(0.0f);
@@ -182,23 +178,23 @@ bool InputSystem::MouseHeld(int b) const { return b >= 0 && b < kMouseButtons &&
 bool InputSystem::MouseDown(int b) const { return b >= 0 && b < kMouseButtons && mouse_[b].down; }
 bool InputSystem::MouseUp(int b) const { return b >= 0 && b < kMouseButtons && mouse_[b].up; }
 
-bool InputSystem::KeyHeld(std::string_view name) const {
-  auto it = keys_.find(KeyId(name));
-  return it != keys_.end() && it->second.held;
+bool InputSystem::KeyHeld(KeyCode key) const {
+  const auto i = static_cast<std::size_t>(key);
+  return i < keys_.size() && keys_[i].held;
 }
-bool InputSystem::KeyDown(std::string_view name) const {
-  auto it = keys_.find(KeyId(name));
-  return it != keys_.end() && it->second.down;
+bool InputSystem::KeyDown(KeyCode key) const {
+  const auto i = static_cast<std::size_t>(key);
+  return i < keys_.size() && keys_[i].down;
 }
-bool InputSystem::KeyUp(std::string_view name) const {
-  auto it = keys_.find(KeyId(name));
-  return it != keys_.end() && it->second.up;
+bool InputSystem::KeyUp(KeyCode key) const {
+  const auto i = static_cast<std::size_t>(key);
+  return i < keys_.size() && keys_[i].up;
 }
 
 bool InputSystem::AnyHeld() const {
   for (const Edge& m : mouse_)
     if (m.held) return true;
-  for (const auto& [name, k] : keys_)
+  for (const Edge& k : keys_)
     if (k.held) return true;
   return false;
 }
@@ -206,7 +202,7 @@ bool InputSystem::AnyHeld() const {
 bool InputSystem::AnyDown() const {
   for (const Edge& m : mouse_)
     if (m.down) return true;
-  for (const auto& [name, k] : keys_)
+  for (const Edge& k : keys_)
     if (k.down) return true;
   return false;
 }

@@ -35,7 +35,8 @@ class InputSystem final : public WorldSystem {
   void MouseMove(Vector2 position);
   void MouseButton(int button, bool down);
   void MouseScroll(Vector2 steps);
-  void Key(std::string_view name, bool down);
+  void Key(KeyCode key, bool down);  // None is ignored
+  void Key(std::string_view name, bool down) { Key(KeyFromName(name), down); }
   // Lifts every finger (Canceled), button and key: focus loss, pause.
   void ReleaseAll();
   bool touchSupported = true;
@@ -48,9 +49,9 @@ class InputSystem final : public WorldSystem {
   bool MouseUp(int button) const;
   Vector2 mousePosition() const { return mousePosition_; }
   Vector2 mouseScrollDelta() const { return scrollDelta_; }
-  bool KeyHeld(std::string_view name) const;
-  bool KeyDown(std::string_view name) const;
-  bool KeyUp(std::string_view name) const;
+  bool KeyHeld(KeyCode key) const;
+  bool KeyDown(KeyCode key) const;
+  bool KeyUp(KeyCode key) const;
   bool AnyHeld() const;
   bool AnyDown() const;
 
@@ -70,14 +71,13 @@ class InputSystem final : public WorldSystem {
     std::deque<FingerEvent> pending;
     bool fedDown = false;
   };
-  static std::string KeyId(std::string_view name);
   void LatchTouches();
 
   std::unordered_map<int, Finger> fingers_;
   std::vector<int> fingerOrder_;  // ids in the order they first went down
   std::vector<Touch> touches_;
   Edge mouse_[kMouseButtons];
-  std::unordered_map<std::string, Edge> keys_;
+  std::vector<Edge> keys_;  // by KeyCode
   Vector2 fedMousePosition_{0.0f}, mousePosition_{0.0f};
   Vector2 fedScroll_{0.0f}, scrollDelta_{0.0f};
 };

@@ -6,13 +6,13 @@
 namespace rr {
 
 void ButtonKeyShortcut::Update() {
-  if (key.empty() || !Input::GetKeyDown(key)) return;
+  if (key == KeyCode::None || !Input::GetKeyDown(key)) return;
   for (const auto& ref : buttons)
     if (Button* button = ref.get(); button && button->Press()) return;
 }
 
 void ButtonKeyShortcut::Describe(Inspector& in) const {
-  in.Field("key", key);
+  in.Field("key", std::string(KeyName(key)));
   in.BeginArray("buttons");
   for (const auto& b : buttons) in.Field("", b);
   in.EndArray();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/platform/key_code.h"
 
 namespace rr {
 
@@ -13,7 +14,7 @@ class Button;
 
 class ButtonKeyShortcut final : public Behaviour {
  public:
-  std::string key;                   // SDL key name: "Space", "E", "Escape", ...
+  KeyCode key = KeyCode::None;
   std::vector<Ref<Button>> buttons;  // tried in order
 
   void Update() override;

@@ -81,10 +81,10 @@ void FixedJoystick::FollowPointer(const PointerEventData& e) {
 
 Vector2 FixedJoystick::KeyboardInput() const {
   Vector2 k(0.0f);
-  if (Input::GetKey("D") || Input::GetKey("Right")) k.x += 1;
-  if (Input::GetKey("A") || Input::GetKey("Left")) k.x -= 1;
-  if (Input::GetKey("W") || Input::GetKey("Up")) k.y += 1;
-  if (Input::GetKey("S") || Input::GetKey("Down")) k.y -= 1;
+  if (Input::GetKey(KeyCode::D) || Input::GetKey(KeyCode::RightArrow)) k.x += 1;
+  if (Input::GetKey(KeyCode::A) || Input::GetKey(KeyCode::LeftArrow)) k.x -= 1;
+  if (Input::GetKey(KeyCode::W) || Input::GetKey(KeyCode::UpArrow)) k.y += 1;
+  if (Input::GetKey(KeyCode::S) || Input::GetKey(KeyCode::DownArrow)) k.y -= 1;
   return k;
 }
 

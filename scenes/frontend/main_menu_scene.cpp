@@ -43,7 +43,7 @@ namespace {
 using namespace frontend;
 using layout::Json;
 
-void Shortcut(Button* button, const char* key) {
+void Shortcut(Button* button, KeyCode key) {
   auto* s = button->gameObject()->AddComponent<ButtonKeyShortcut>();
   s->key = key;
   s->buttons = {button};
@@ -63,7 +63,7 @@ void BuildHome(Transform* top, MainMenuManager& menu) {
   widgets::Label("Title", h, {{0.5f, 1}, {0, -230}, {2200, 280}}, "ROT RAID", 230, kGold);
   Button* play = widgets::MakeButton("PlayBtn", h, {{0.5f, 0.5f}, {0, 40}, {900, 260}}, "PLAY", kGreen, 130);
   OnClick(play, &menu, [](MainMenuManager& m) { m.ShowModeSelectionPanel(); });
-  Shortcut(play, "Return");
+  Shortcut(play, KeyCode::Return);
 
   struct Row {
     const char* name;
@@ -81,7 +81,7 @@ void BuildHome(Transform* top, MainMenuManager& menu) {
   OnClick(buttons[2], &menu, [](MainMenuManager& m) { m.GetFreeCoins(); });
   OnClick(buttons[3], &menu, [](MainMenuManager& m) { m.OnTapSettingBtn(); });
   OnClick(buttons[4], &menu, [](MainMenuManager& m) { m.ShowExitPanel(); });
-  Shortcut(buttons[4], "Escape");
+  Shortcut(buttons[4], KeyCode::Escape);
 
   auto* badges = home->gameObject()->AddComponent<HomeBadges>();
   badges->dailyRewardBadge = Badge(buttons[0]);
@@ -113,7 +113,7 @@ void BuildChoices(Transform* top, MainMenuManager& menu, const char* name, const
     OnClick(back, &menu, [](MainMenuManager& m) { m.ShowMainMenuPanel(); });
   else
     OnClick(back, &menu, [](MainMenuManager& m) { m.OnTapBack(); });
-  Shortcut(back, "Escape");
+  Shortcut(back, KeyCode::Escape);
 }
 
 RigBuild BuildOf(const std::string& name) {
@@ -190,8 +190,8 @@ void BuildPlayerPanel(Transform* top, MainMenuManager& menu, const Json& data) {
     selection->OnTapLeftRightBtn(1);
     refreshName();
   });
-  Shortcut(left, "Left");
-  Shortcut(right, "Right");
+  Shortcut(left, KeyCode::LeftArrow);
+  Shortcut(right, KeyCode::RightArrow);
 
   widgets::Label("PriceLabel", b, {{0.5f, 0.5f}, {-260, 130}, {400, 100}}, "PRICE", 56, Color(1, 1, 1, 0.7f));
   selection->PlayerPriceTxt = widgets::Label("PlayerPriceTxt", b, {{0.5f, 0.5f}, {-260, 40}, {400, 110}}, "", 80, kGold);
@@ -202,7 +202,7 @@ void BuildPlayerPanel(Transform* top, MainMenuManager& menu, const Json& data) {
       widgets::MakeButton("RewardVideoBtn", b, {{0.5f, 0.5f}, {260, -150}, {480, 180}}, "WATCH AD", kGreen, 64);
   Button* select = widgets::MakeButton("SelectBtn", b, {{0.5f, 0.5f}, {0, -150}, {700, 200}}, "PLAY", kGreen, 96);
   OnClick(select, &menu, [](MainMenuManager& m) { m.SwitchSceneAsync(); });
-  Shortcut(select, "Return");
+  Shortcut(select, KeyCode::Return);
   selection->SelectBtn = select;
 
   Image* notice = widgets::Panel("InsuficientPanel", b, {{0.5f, 0}, {0, 200}, {1100, 150}}, kRed);
@@ -212,7 +212,7 @@ void BuildPlayerPanel(Transform* top, MainMenuManager& menu, const Json& data) {
 
   Button* back = BackButton(b);
   OnClick(back, &menu, [](MainMenuManager& m) { m.OnTapBack(); });
-  Shortcut(back, "Escape");
+  Shortcut(back, KeyCode::Escape);
 }
 
 void BuildSettings(Transform* top, MainMenuManager& menu) {
@@ -249,7 +249,7 @@ void BuildSettings(Transform* top, MainMenuManager& menu) {
   settings->vibroOffIcon = off->gameObject();
   Button* close = BackButton(box, "CLOSE");
   close->onClick.AddPersistentListener(&menu, [m = &menu] { m->TogglePanel(m->SettingPanel, false); });
-  Shortcut(close, "Escape");
+  Shortcut(close, KeyCode::Escape);
 }
 
 void BuildDailyReward(Transform* top, MainMenuManager& menu, const Json& data) {
@@ -289,7 +289,7 @@ void BuildDailyReward(Transform* top, MainMenuManager& menu, const Json& data) {
   ui->adIcon = icon;
   Button* back = BackButton(box);
   OnClick(back, &menu, [](MainMenuManager& m) { m.OnTapRewardBtn(false); });
-  Shortcut(back, "Escape");
+  Shortcut(back, KeyCode::Escape);
   ui->backButton = back;
 }
 
@@ -352,7 +352,7 @@ void BuildWheel(Transform* top, MainMenuManager& menu, const Json& data) {
   wheel->AdIcon = adIcon;
   Button* back = BackButton(box);
   OnClick(back, &menu, [](MainMenuManager& m) { m.OnTapSpinBtn(false); });
-  Shortcut(back, "Escape");
+  Shortcut(back, KeyCode::Escape);
   wheel->backButton = back;
   // The spin sound: a fast ratchet.
   auto* sound = GameObject::Create("SpinSound", panel->transform())->AddComponent<AudioSource>();
@@ -372,8 +372,8 @@ void BuildExit(Transform* top, MainMenuManager& menu) {
   Button* no = widgets::MakeButton("CancelBtn", box, {{0.5f, 0.5f}, {300, -120}, {500, 190}}, "STAY", kGreen, 84);
   OnClick(yes, &menu, [](MainMenuManager& m) { m.ManageExit(true); });
   OnClick(no, &menu, [](MainMenuManager& m) { m.ManageExit(false); });
-  Shortcut(yes, "Return");
-  Shortcut(no, "Escape");
+  Shortcut(yes, KeyCode::Return);
+  Shortcut(no, KeyCode::Escape);
 }
 
 void BuildLoadingOverlay(Transform* top, MainMenuManager& menu, const Json& data) {

@@ -48,7 +48,7 @@ void Hide(Component* c) {
   if (c) c->gameObject()->SetActive(false);
 }
 
-void Shortcut(Button* button, const char* key) {
+void Shortcut(Button* button, KeyCode key) {
   auto* s = button->gameObject()->AddComponent<ButtonKeyShortcut>();
   s->key = key;
   s->buttons = {button};
@@ -115,12 +115,12 @@ RaidHud BuildRaidHud(const Json& root, VantorraGameManager& manager) {
   Button* attack = widgets::MakeButton("AttackBtn", p, Place(hud, "AttackBtn", {{1, 0}, {-320, 320}, {320, 320}}), "HIT",
                                        kAttackColor, 80);
   attack->onClick.AddPersistentListener(&manager, [&manager] { manager.OnAttackButton(); });
-  Shortcut(attack, "Space");
+  Shortcut(attack, KeyCode::Space);
 
   Button* pick = widgets::MakeButton("PickBtn", p, Place(hud, "PickBtn", {{1, 0}, {-700, 260}, {250, 250}}), "TAKE",
                                      kActionColor, 64);
   pick->onClick.AddPersistentListener(&manager, [&manager] { manager.OnInteractButtonPressed(); });
-  Shortcut(pick, "E");
+  Shortcut(pick, KeyCode::E);
   ui->PickBtn = pick;
 
   Button* buy = widgets::MakeButton("BuyBtn", p, Place(hud, "BuyBtn", {{1, 0}, {-700, 560}, {250, 170}}), "BUY",
@@ -131,7 +131,7 @@ RaidHud BuildRaidHud(const Json& root, VantorraGameManager& manager) {
   Button* sell = widgets::MakeButton("SellBtn", p, Place(hud, "SellBtn", {{1, 0}, {-320, 690}, {250, 170}}), "SELL",
                                      kRewardColor, 56);
   sell->onClick.AddPersistentListener(&manager, [&manager] { manager.OnSellItem(); });
-  Shortcut(sell, "Q");
+  Shortcut(sell, KeyCode::Q);
   ui->SellBtn = sell;
 
   const WidgetPlace offer{{0.5f, 0}, {0, 260}, {560, 170}};
@@ -165,7 +165,7 @@ RaidHud BuildRaidHud(const Json& root, VantorraGameManager& manager) {
 
   Button* settingsBtn = widgets::MakeButton(
       "SettingsBtn", p, Place(hud, "SettingsBtn", {{1, 1}, {-130, -130}, {170, 170}}), "II", Color(0, 0, 0, 0.5f), 72);
-  Shortcut(settingsBtn, "Escape");
+  Shortcut(settingsBtn, KeyCode::Escape);
 
   Text* campHint = widgets::Label("BaseCampTxt", p, Place(hud, "BaseCampTxt", {{0.5f, 0.5f}, {0, -400}, {1400, 120}}),
                                   "Take it to your base!", 72, kHintColor);

@@ -99,11 +99,11 @@ void TestClickCounter::Describe(Inspector& in) const {
 }
 
 void TestKeyListener::Update() {
-  if (Input::GetKeyDown("Space")) {
+  if (Input::GetKeyDown(KeyCode::Space)) {
     ++spacePresses;
     Debug::Log("Space pressed");
   }
-  if (Input::GetKey("W")) ++framesWHeld;
+  if (Input::GetKey(KeyCode::W)) ++framesWHeld;
 }
 
 void TestKeyListener::Describe(Inspector& in) const {

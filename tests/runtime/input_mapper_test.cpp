@@ -73,6 +73,7 @@ TEST_F(InputMapperTest, KeysReachInputHeldPressedAndReleased) {
     Frame();
     EXPECT_TRUE(Input::GetKey(k.name)) << k.name;
     EXPECT_TRUE(Input::GetKeyDown(k.name)) << k.name;
+    EXPECT_TRUE(Input::GetKeyDown(KeyCodeOf(k.key))) << k.name;
     // Auto-repeat while held is not a new press.
     mapper.Handle(KeyEvent(k.key, true, true));
     Frame();
@@ -90,6 +91,23 @@ TEST_F(InputMapperTest, KeysReachInputHeldPressedAndReleased) {
   EXPECT_TRUE(Input::GetKeyDown("Space"));
   Frame();
   EXPECT_TRUE(Input::GetKeyUp("Space"));
+}
+
+// Every key the game has a code for comes from the SDL key of the same name, and SDL spells
+// that name as we do; a key we have no code for reaches nobody.
+TEST_F(InputMapperTest, KeyCodesAndSdlKeysAgreeByName) {
+  for (int i = 1; i < kKeyCodeCount; ++i) {
+    const auto code = static_cast<KeyCode>(i);
+    const std::string name(KeyName(code));
+    const SDL_Keycode sdl = SDL_GetKeyFromName(name.c_str());
+    ASSERT_NE(sdl, SDLK_UNKNOWN) << name;
+    EXPECT_EQ(KeyCodeOf(sdl), code) << name;
+    EXPECT_EQ(SDL_GetKeyName(sdl), name);
+  }
+  mapper.Handle(KeyEvent(SDLK_CAPSLOCK, true));
+  Frame();
+  EXPECT_EQ(KeyCodeOf(SDLK_CAPSLOCK), KeyCode::None);
+  EXPECT_FALSE(Input::anyKey());
 }
 
 TEST_F(InputMapperTest, MouseIsOneFingerInDrawablePixels) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -125,6 +127,34 @@ TEST_F(InputTest, KeysReportHeldPressedAndReleasedEdges) {
   EXPECT_FALSE(Input::GetKeyUp("E"));
   EXPECT_FALSE(Input::GetKey("W"));  // never seen
   EXPECT_FALSE(Input::anyKey());
+}
+
+// A key fed or read by name is the key of that code: names and codes agree both ways, in any
+// letter case, and a name that is no key reads false and feeds nothing.
+TEST_F(InputTest, KeyNamesAndCodesAgree) {
+  for (int i = 1; i < kKeyCodeCount; ++i) {
+    const auto code = static_cast<KeyCode>(i);
+    const std::string name(KeyName(code));
+    ASSERT_FALSE(name.empty()) << i;
+    EXPECT_EQ(KeyFromName(name), code) << name;
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(KeyFromName(lower), code) << name;
+  }
+  EXPECT_EQ(KeyName(KeyCode::None), "");
+  EXPECT_EQ(KeyName(KeyCode::Count), "");
+  for (const char* notAKey : {"", "Spacebar", "Caps Lock", "Left Shift "}) EXPECT_EQ(KeyFromName(notAKey), KeyCode::None);
+
+  input.Key(KeyCode::LeftShift, true);
+  input.Key("No Such Key", true);
+  world.Tick(0.02f);
+  EXPECT_TRUE(Input::GetKey("left shift"));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::LeftShift));
+  EXPECT_FALSE(Input::GetKey("No Such Key"));
+  input.Key("Up", true);
+  world.Tick(0.02f);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::UpArrow));
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::LeftShift));
 }
 
 TEST_F(InputTest, MouseButtonsPositionAndScroll) {

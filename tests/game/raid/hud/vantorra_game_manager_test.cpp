@@ -134,7 +134,7 @@ TEST_F(HudTest, KeysPressTheirButtonOnlyWhenShownAndInteractable) {
   int fallbacks = 0;
   fallback->onClick.AddPersistentListener([&fallbacks] { ++fallbacks; });
   auto* shortcut = GameObject::Create("Keys")->AddComponent<ButtonKeyShortcut>();
-  shortcut->key = "Space";
+  shortcut->key = KeyCode::Space;
   shortcut->buttons = {attack, fallback};
   auto press = [this] {
     InputSystem::Current().Key("Space", true);
