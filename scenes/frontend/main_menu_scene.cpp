@@ -8,7 +8,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/layer_mask.h"
 #include "engine/core/prefab.h"
-#include "engine/render/character_rig.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
@@ -36,6 +35,7 @@
 #include "scenes/frontend/frontend_services.h"
 #include "scenes/frontend/menu_widgets.h"
 #include "scenes/common/game_audio.h"
+#include "scenes/common/rig_look.h"
 
 namespace rr {
 namespace {
@@ -116,13 +116,6 @@ void BuildChoices(Transform* top, MainMenuManager& menu, const char* name, const
   Shortcut(back, KeyCode::Escape);
 }
 
-RigBuild BuildOf(const std::string& name) {
-  if (name == "Stocky") return RigBuild::Stocky;
-  if (name == "Slim") return RigBuild::Slim;
-  if (name == "Creature") return RigBuild::Creature;
-  return RigBuild::Humanoid;
-}
-
 // Each character stands on a turning stand in front of the camera; only the browsed one shows.
 GameObject* BuildStand(const Json& character, int index, float speed, Transform* stage) {
   GameObject* stand = GameObject::Create("Character" + std::to_string(index), stage);
@@ -137,16 +130,7 @@ GameObject* BuildStand(const Json& character, int index, float speed, Transform*
   look->color = Color::FromHex(0x39425C);
   GameObject* body = GameObject::Create("Rig", stand->transform());
   body->transform()->SetLocalRotation(Euler(0, 180, 0));
-  const Json& r = layout::Member(character, "rig");
-  auto* rig = body->AddComponent<CharacterRig>();
-  rig->build = BuildOf(layout::String(r, "build", "Humanoid"));
-  rig->height = 1.8f;
-  rig->shirtColor = layout::Colour(r, "shirt", rig->shirtColor);
-  rig->pantsColor = layout::Colour(r, "pants", rig->pantsColor);
-  rig->skinColor = layout::Colour(r, "skin", rig->skinColor);
-  rig->hairColor = layout::Colour(r, "hair", rig->hairColor);
-  rig->accentColor = layout::Colour(r, "accent", rig->accentColor);
-  rig->headwear = layout::String(r, "headwear", "");
+  BuildRigLook(*body, layout::Member(character, "rig"), 1.8f);
   return stand;
 }
 

@@ -3,16 +3,15 @@
 #include "engine/core/game_object.h"
 #include "engine/core/layer_mask.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/capsule_collider.h"
 #include "game/foundation/i_owner.h"
 #include "game/raid/bases/home_base_zone.h"
 #include "game/raid/bases/laser_barrier_controller.h"
 #include "game/raid/items/pickable_object.h"
-#include "scenes/common/props.h"
 #include "scenes/raid/base_shell.h"
 #include "scenes/raid/base_slots.h"
 #include "scenes/raid/base_timer.h"
-#include "scenes/raid/guard_stand_in.h"
+#include "game/raid/guards/base_guard_controller.h"
+#include "scenes/raid/raid_guard.h"
 #include "scenes/raid/laser_gate.h"
 #include "scenes/raid/raid_data.h"
 #include "scenes/raid/rot_prefab.h"
@@ -49,21 +48,7 @@ void BuildEnemyBase(const Json& entry, Transform& env) {
                                            .floorColor = layout::Colour(entry, "floorColor", Color::FromHex(0x8C3A3A))});
   const float hz = size.z * 0.5f;
 
-  // The stand-in guard waits at the back wall.
-  const Json& look = layout::Member(cat, "guard");
-  GameObject* guard = GameObject::Create(name + "Guard", z);
-  guard->layer = LayerMask::NameToLayer("Enemy");
-  guard->tag = "Enemy";
-  guard->transform()->SetLocalPosition({0, 0, hz - 1});
-  guard->transform()->SetLocalEulerAngles({0, 180, 0});
-  const float gh = layout::Number(look, "height", 1.8f), gr = layout::Number(look, "radius", 0.35f);
-  props::Look("Body", guard->transform(), PrimitiveType::Capsule, {0, gh * 0.5f, 0}, {gr * 2, gh * 0.5f, gr * 2},
-              layout::Colour(look, "color", Color::FromHex(0x5A5A66)));
-  auto* guardBody = guard->AddComponent<CapsuleCollider>();
-  guardBody->SetRadius(gr);
-  guardBody->SetHeight(gh);
-  guardBody->SetCenter({0, gh * 0.5f, 0});
-  zone->ownerBehaviour = guard->AddComponent<GuardStandIn>();
+  zone->ownerBehaviour = BuildRaidGuard(name + "Guard", *zone, layout::Member(entry, "guard"), env);
 
   BuildSlots(*zone, layout::Member(cat, "enemySlots"), name);
   zone->LaserGates.emplace_back(BuildLaserGate(name + "Gate", z, {0, wallHeight * 0.5f, -hz}, opening, wallHeight));

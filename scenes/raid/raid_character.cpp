@@ -1,14 +1,11 @@
 #include "scenes/raid/raid_character.h"
 
-#include <string>
-
 #include "engine/animation/aim_rig.h"
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layer_mask.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/sphere_collider.h"
-#include "engine/render/character_rig.h"
 #include "engine/render/line_renderer.h"
 #include "game/raid/bases/home_base_zone.h"
 #include "game/raid/camera/nav_mesh_path_visualizer.h"
@@ -17,6 +14,8 @@
 #include "game/raid/combat/weapon_manager.h"
 #include "game/raid/player/player_character_controller.h"
 #include "scenes/raid/character_animator_controller.h"
+#include "scenes/raid/player_gun.h"
+#include "scenes/common/rig_look.h"
 
 namespace rr {
 
@@ -25,13 +24,6 @@ namespace {
 using layout::Json;
 
 int Layer(const char* name) { return LayerMask::NameToLayer(name); }
-
-RigBuild BuildOf(const std::string& name) {
-  if (name == "Stocky") return RigBuild::Stocky;
-  if (name == "Slim") return RigBuild::Slim;
-  if (name == "Creature") return RigBuild::Creature;
-  return RigBuild::Humanoid;
-}
 
 }  // namespace
 
@@ -53,16 +45,7 @@ PlayerCharacterController* BuildRaidCharacter(const Json& entry, const Json& tun
   auto* animator = body->AddComponent<Animator>();
   animator->SetRuntimeAnimatorController(CharacterAnimatorController());
 
-  const Json& look = layout::Member(entry, "rig");
-  auto* rig = body->AddComponent<CharacterRig>();
-  rig->build = BuildOf(layout::String(look, "build", "Humanoid"));
-  rig->height = height;
-  rig->shirtColor = layout::Colour(look, "shirt", rig->shirtColor);
-  rig->pantsColor = layout::Colour(look, "pants", rig->pantsColor);
-  rig->skinColor = layout::Colour(look, "skin", rig->skinColor);
-  rig->hairColor = layout::Colour(look, "hair", rig->hairColor);
-  rig->accentColor = layout::Colour(look, "accent", rig->accentColor);
-  rig->headwear = layout::String(look, "headwear", "");
+  BuildRigLook(*body, layout::Member(entry, "rig"), height);
 
   auto* aim = body->AddComponent<AimRig>();
   aim->SetWeight(0);
@@ -73,6 +56,8 @@ PlayerCharacterController* BuildRaidCharacter(const Json& entry, const Json& tun
   auto* weapon = bat->AddComponent<AttackCollisionController>();
   weapon->AttackRange = layout::Number(tuning, "weaponRange", 1.2f);
   weapons->weapons = {weapon};
+  // The gun waits, hidden, for its unlock pad.
+  weapons->guns = {BuildPlayerGun(*body->transform(), layout::Member(tuning, "gun"))};
 
   GameObject* carry = GameObject::Create("carryPoint", body->transform());
   carry->transform()->SetLocalPosition({0, height + 0.25f, 0.1f});
@@ -100,6 +85,10 @@ PlayerCharacterController* BuildRaidCharacter(const Json& entry, const Json& tun
   player->controller = controller;
   player->animator = animator;
   player->weaponsHandler = weapons;
+  player->CurrentWeapon = weapon;
+  const Json& knockback = layout::Member(tuning, "knockback");
+  player->hitKnockbackForce = layout::Number(knockback, "force", player->hitKnockbackForce);
+  player->hitKnockbackDuration = layout::Number(knockback, "duration", player->hitKnockbackDuration);
   player->rigBuilder = aim;
   player->carryPoint = carry->transform();
   player->zone = base;

@@ -15,9 +15,9 @@
 #include "game/foundation/i_owner.h"
 #include "game/foundation/pref_manager.h"
 #include "game/raid/bases/base_slot_manager.h"
-#include "game/raid/bases/i_base_guard.h"
 #include "game/raid/bases/laser_barrier_controller.h"
 #include "game/raid/combat/attack_collision_controller.h"
+#include "game/raid/guards/base_guard_controller.h"
 #include "game/foundation/cash_coin_spawner.h"
 #include "game/raid/items/pickable_object.h"
 #include "game/raid/player/player_character_controller.h"
@@ -29,24 +29,24 @@ namespace {
 PlayerCharacterController* PlayerOf(const GameObject* g) {
   return g ? g->GetComponent<PlayerCharacterController>() : nullptr;
 }
-IBaseGuard* GuardOf(const GameObject* g) { return g ? g->GetComponent<IBaseGuard>() : nullptr; }
+BaseGuardController* GuardOf(const GameObject* g) { return g ? g->GetComponent<BaseGuardController>() : nullptr; }
 
 // The character behind a collider: its PlayerCharacterController, else its guard.
 Behaviour* ActorOf(const Collider& other) {
   if (auto* player = PlayerOf(other.gameObject())) return player;
-  return dynamic_cast<Behaviour*>(GuardOf(other.gameObject()));
+  return GuardOf(other.gameObject());
 }
 
 PickableObject* CarriedItemOf(Behaviour* actor) {
   if (auto* player = dynamic_cast<PlayerCharacterController*>(actor)) return player->GetCarriedItem();
-  if (auto* guard = dynamic_cast<IBaseGuard*>(actor)) return guard->GetCarriedItem();
+  if (auto* guard = dynamic_cast<BaseGuardController*>(actor)) return guard->GetCarriedItem();
   return nullptr;
 }
 
 void ClearCarriedItemOf(Behaviour* actor) {
   if (auto* player = dynamic_cast<PlayerCharacterController*>(actor))
     player->ClearCarriedItem();
-  else if (auto* guard = dynamic_cast<IBaseGuard*>(actor))
+  else if (auto* guard = dynamic_cast<BaseGuardController*>(actor))
     guard->ClearCarriedItem();
 }
 
@@ -65,7 +65,7 @@ void HomeBaseZone::SetUp() {
   ownerInterface = dynamic_cast<IOwner*>(ownerBehaviour.get());
 
   GameObject* ownerObject = OwnerObject();
-  if (IBaseGuard* guard = GuardOf(ownerObject)) guard->SetHomeBaseZone(this);
+  if (BaseGuardController* guard = GuardOf(ownerObject)) guard->HomeBaseZone = this;
   if (PlayerCharacterController* player = PlayerOf(ownerObject)) {
     player->zone = this;
     ownerBehaviour = player;
@@ -116,7 +116,7 @@ void HomeBaseZone::Arrive(Collider& other, bool entering) {
 
   if (actor->gameObject() != owner->gameObject()) {
     hasIntruderInside = true;
-    if (IBaseGuard* guard = GuardOf(owner->gameObject()); guard && entering) guard->OnTheftDetected(*actor->transform());
+    if (BaseGuardController* guard = GuardOf(owner->gameObject()); guard && entering) guard->OnTheftDetected(*actor->transform());
     return;
   }
 
@@ -130,7 +130,7 @@ void HomeBaseZone::Arrive(Collider& other, bool entering) {
 void HomeBaseZone::HandlePlacement(Behaviour* actor, Transform* actorTransform, bool isOwner, bool hasItem) {
   if (!isOwner) {
     if (IOwner* owner = ownerInterface.get(); owner && actorTransform) owner->OnUnauthorizedAccess(*actorTransform);
-    if (IBaseGuard* guard = GuardOf(OwnerObject())) {
+    if (BaseGuardController* guard = GuardOf(OwnerObject())) {
       hasIntruderInside = true;
       if (actorTransform) guard->OnTheftDetected(*actorTransform);
     }
@@ -167,12 +167,12 @@ void HomeBaseZone::OnTriggerExit(Collider& other) {
   hasIntruderInside = false;
   Behaviour* owner = ownerBehaviour.get();
   if (!owner) return;
-  IBaseGuard* ownerGuard = GuardOf(owner->gameObject());
+  BaseGuardController* ownerGuard = GuardOf(owner->gameObject());
 
   if (PlayerCharacterController* player = PlayerOf(other.gameObject())) {
     if (ownerGuard) ownerGuard->OnIntruderExit(*player->transform());
     player->PlayerInBase = false;
-  } else if (IBaseGuard* guard = GuardOf(other.gameObject()); guard && ownerGuard) {
+  } else if (BaseGuardController* guard = GuardOf(other.gameObject()); guard && ownerGuard) {
     ownerGuard->OnIntruderExit(*other.gameObject()->transform());
   }
 }

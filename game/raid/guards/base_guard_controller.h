@@ -21,7 +21,6 @@
 #include "game/foundation/i_character.h"
 #include "game/foundation/i_impact_receiver.h"
 #include "game/foundation/i_owner.h"
-#include "game/raid/bases/i_base_guard.h"
 
 namespace rr {
 
@@ -33,11 +32,7 @@ class NavMeshAgent;
 class PickableObject;
 class Rigidbody;
 
-class BaseGuardController final : public Behaviour,
-                                  public IOwner,
-                                  public IImpactReceiver,
-                                  public ICharacter,
-                                  public IBaseGuard {
+class BaseGuardController final : public Behaviour, public IOwner, public IImpactReceiver, public ICharacter {
  public:
   static constexpr float StateLockDuration = 1.0f;  // seconds a frequent state holds
 
@@ -104,11 +99,11 @@ class BaseGuardController final : public Behaviour,
   void ResetCarryState();
   void ResetTargetIfBaseLocked();
   // Own base: a character that is not the owner walked in, or tried to place an item.
-  void OnTheftDetected(Transform& thief) override;
+  void OnTheftDetected(Transform& thief);
   // Own base: a player character or another guard left it.
-  void OnIntruderExit(Transform& intruder) override;
-  void ClearCarriedItem() override;
-  PickableObject* GetCarriedItem() const override;
+  void OnIntruderExit(Transform& intruder);
+  void ClearCarriedItem();
+  PickableObject* GetCarriedItem() const;
   bool HasItem() const;
   void ApplyKnockback(const Vector3& hitForward, float force, float duration);
   void HandleKnockback();
@@ -125,8 +120,6 @@ class BaseGuardController final : public Behaviour,
   // ICharacter
   CharacterKind GetCharacterKind() const override { return CharacterKind::Guard; }
   rr::HomeBaseZone* GetOwnBase() const override;
-  // IBaseGuard
-  void SetHomeBaseZone(rr::HomeBaseZone* zone) override;
 
   bool IsReturning() const { return isReturning; }
   bool IsKnockedBack() const { return isKnockedBack; }

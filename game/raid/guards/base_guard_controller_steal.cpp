@@ -75,7 +75,6 @@ void BaseGuardController::ReleaseInPlace(PickableObject& item) {
 }
 
 rr::HomeBaseZone* BaseGuardController::GetOwnBase() const { return HomeBaseZone.get(); }
-void BaseGuardController::SetHomeBaseZone(rr::HomeBaseZone* zone) { HomeBaseZone = zone; }
 
 bool BaseGuardController::HasItem() const { return static_cast<bool>(carriedItem); }
 PickableObject* BaseGuardController::GetCarriedItem() const { return carriedItem.get(); }

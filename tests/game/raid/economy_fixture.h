@@ -1,6 +1,7 @@
 #pragma once
-// Small raid scenes for the item, base and slot tests: a player, stand-in guards, bases with
-// slots, items, and the HUD pieces the slots and the player's steal side touch.
+// Small raid scenes for the item, base and slot tests: a player, guards that answer their base
+// but do not act on their own, bases with slots, items, and the HUD pieces the slots and the
+// player's steal side touch.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +10,10 @@
 
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
+#include "engine/core/layer_mask.h"
 #include "engine/core/world.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/platform/player_prefs.h"
@@ -22,32 +26,13 @@
 #include "game/foundation/pref_manager.h"
 #include "game/raid/bases/base_slot_manager.h"
 #include "game/raid/bases/home_base_zone.h"
-#include "game/raid/bases/i_base_guard.h"
+#include "game/raid/guards/base_guard_controller.h"
 #include "game/raid/hud/ui_manager.h"
 #include "game/raid/hud/vantorra_game_manager.h"
 #include "game/raid/items/pickable_object.h"
 #include "game/raid/player/player_character_controller.h"
 
 namespace rr::testing {
-
-// A guard that stands still and records what its base tells it.
-class StillGuard final : public Behaviour, public IOwner, public ICharacter, public IBaseGuard {
- public:
-  Ref<HomeBaseZone> homeBase;
-  Ref<PickableObject> carried;
-  int itemsPlaced = 0, unauthorized = 0, thefts = 0, exits = 0;
-
-  void OnItemPlaced(int) override { ++itemsPlaced; }
-  void OnUnauthorizedAccess(Transform&) override { ++unauthorized; }
-  std::string GetOwnerName() const override { return "Enemy Base"; }
-  CharacterKind GetCharacterKind() const override { return CharacterKind::Guard; }
-  HomeBaseZone* GetOwnBase() const override { return homeBase.get(); }
-  void SetHomeBaseZone(HomeBaseZone* zone) override { homeBase = zone; }
-  void OnTheftDetected(Transform&) override { ++thefts; }
-  void OnIntruderExit(Transform&) override { ++exits; }
-  PickableObject* GetCarriedItem() const override { return carried.get(); }
-  void ClearCarriedItem() override { carried.reset(); }
-};
 
 class EconomyFixture : public ::testing::Test {
  protected:
@@ -84,12 +69,38 @@ class EconomyFixture : public ::testing::Test {
     return p;
   }
 
-  StillGuard* MakeGuard(const std::string& name, const Vector3& at = Vec3::zero) {
+  // A real guard with an agent and the carrying layer, switched off once it is set up so it
+  // only answers what its base tells it. Its agent walks only where a mesh was baked (BakeFloor).
+  BaseGuardController* MakeGuard(const std::string& name, const Vector3& at = Vec3::zero) {
+    BaseGuardController* guard = nullptr;
+    {
+      World::BuildScope scope(world);
+      GameObject* g = GameObject::Create(name);
+      g->transform()->SetPosition(at);
+      g->AddComponent<CapsuleCollider>();
+      g->AddComponent<NavMeshAgent>();
+      auto controller = std::make_shared<AnimatorController>("Guard");
+      controller->AddBool("HandUp");
+      controller->AddLayer("UpperBody", 0);
+      Animator* anim = g->AddComponent<Animator>();
+      anim->SetRuntimeAnimatorController(controller);
+      guard = g->AddComponent<BaseGuardController>();
+      guard->anim = anim;
+    }
+    guard->SetEnabled(false);
+    return guard;
+  }
+
+  // A flat floor on the "Ground" layer around the origin, baked into the navigation mesh.
+  void BakeFloor() {
     World::BuildScope scope(world);
-    GameObject* g = GameObject::Create(name);
-    g->transform()->SetPosition(at);
-    g->AddComponent<CapsuleCollider>();
-    return g->AddComponent<StillGuard>();
+    GameObject* g = GameObject::Create("Floor");
+    g->layer = LayerMask::NameToLayer("Ground");
+    g->transform()->SetPosition({0, -0.5f, 0});
+    g->AddComponent<BoxCollider>()->SetSize({120, 1, 120});
+    NavMeshBuildSettings settings;
+    settings.walkableLayers = LayerMask::GetMask({"Ground"});
+    NavMesh::Bake(settings);
   }
 
   // A base of slotCount slots in a row along x, each with its trigger, and beside it its stand

@@ -178,7 +178,7 @@ TEST_F(BaseCycleManagerTest, BadSettingsLogOnceAndNeverCrash) {
 
 TEST_F(BaseCycleManagerTest, AnEnabledCharacterOwnsTheNamedPlayerBase) {
   BaseCycleManager* cycle = MakeCycle(1);
-  StillGuard* previous = MakeGuard("Previous");
+  BaseGuardController* previous = MakeGuard("Previous");
   HomeBaseZone* home = MakeBase("PlayerBase", previous, 1);
   cycle->PlayerBase = home;
   PlayerCharacterController* player = MakePlayer();

@@ -152,11 +152,11 @@ TEST_F(BaseSlotManagerTest, EarningsAfterCollectingAreLostWhenSoldFromTheSlot) {
 }
 
 TEST_F(BaseSlotManagerTest, AGuardSlotHoldsItsItemWithoutBonusOrEarnings) {
-  StillGuard* guard = MakeGuard("Guard");
+  BaseGuardController* guard = MakeGuard("Guard");
   HomeBaseZone* theirs = MakeBase("EnemyBase", guard, 2);
   PickableObject* item = MakeItem("Loot", 1000, 50, ItemAcquisitionType::Reward);
   world.Tick(0.02f);
-  guard->carried = item;
+  guard->carriedItem = item;
   item->PickUp(guard->transform());
   const int before = Coins();
   theirs->OnTriggerEnter(*guard->GetComponent<Collider>());

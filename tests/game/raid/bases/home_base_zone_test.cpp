@@ -12,7 +12,7 @@ namespace {
 class HomeBaseZoneTest : public EconomyFixture {};
 
 TEST_F(HomeBaseZoneTest, FreeAndLastPlacedIndicesAreTheLowestOnes) {
-  StillGuard* guard = MakeGuard("Guard");
+  BaseGuardController* guard = MakeGuard("Guard");
   HomeBaseZone* zone = MakeBase("Base", guard, 6);
   EXPECT_EQ(zone->occupied.size(), 6u);
   EXPECT_EQ(zone->GetFreePointIndex(), 0);
@@ -25,13 +25,13 @@ TEST_F(HomeBaseZoneTest, FreeAndLastPlacedIndicesAreTheLowestOnes) {
 }
 
 TEST_F(HomeBaseZoneTest, SetUpWiresSlotsOwnerAndPrePlacedItemsAndIgnoresExtras) {
-  StillGuard* guard = MakeGuard("Guard");
+  BaseGuardController* guard = MakeGuard("Guard");
   PickableObject* a = MakeItem("A", 100);
   PickableObject* b = MakeItem("B", 200, 5, ItemAcquisitionType::Reward);
   PickableObject* extra = MakeItem("Extra", 300, 5, ItemAcquisitionType::Reward);
   HomeBaseZone* zone = MakeBase("Base", guard, 2, {a, b, extra});
 
-  EXPECT_EQ(guard->homeBase.get(), zone);
+  EXPECT_EQ(guard->HomeBaseZone.get(), zone);
   for (int i = 0; i < 2; ++i) {
     BaseSlotManager* slot = zone->placementPoints[i].get();
     EXPECT_EQ(slot->slotIndex, i);
@@ -107,31 +107,39 @@ TEST_F(HomeBaseZoneTest, FullBaseLeavesTheItemCarriedYetEndsTheCarryingPose) {
   EXPECT_FALSE(player->animator->GetBool("HandUp"));
 }
 
-TEST_F(HomeBaseZoneTest, IntruderTellsTheGuardOnceOnEnteringAndAgainOnLeaving) {
-  StillGuard* guard = MakeGuard("Guard");
+TEST_F(HomeBaseZoneTest, IntruderSetsTheGuardOnItOnceOnEnteringAndCallsItOffOnLeaving) {
+  BakeFloor();
+  BaseGuardController* guard = MakeGuard("Guard");
   HomeBaseZone* zone = MakeBase("EnemyBase", guard, 2);
   PlayerCharacterController* player = MakePlayer();
   world.Tick(0.02f);
 
   zone->OnTriggerEnter(*playerCollider);
-  zone->OnTriggerStay(*playerCollider);
-  zone->OnTriggerStay(*playerCollider);
   EXPECT_TRUE(zone->hasIntruderInside);
-  EXPECT_EQ(guard->thefts, 1);
+  EXPECT_EQ(guard->currentState, State::Chase);
+  EXPECT_EQ(guard->targetPlayer.get(), player->transform());
+  guard->currentState = State::Steal;  // staying does not report again
+  zone->OnTriggerStay(*playerCollider);
+  zone->OnTriggerStay(*playerCollider);
+  EXPECT_EQ(guard->currentState, State::Steal);
   EXPECT_FALSE(player->PlayerInBase);
 
   zone->OnTriggerExit(*playerCollider);
   EXPECT_FALSE(zone->hasIntruderInside);
-  EXPECT_EQ(guard->exits, 1);
+  EXPECT_EQ(guard->currentState, State::Patrol);
+  EXPECT_EQ(guard->targetPlayer.get(), nullptr);
 }
 
 TEST_F(HomeBaseZoneTest, HandlePlacementForANonOwnerReportsUnauthorizedAccess) {
-  StillGuard* guard = MakeGuard("Guard");
+  BakeFloor();
+  BaseGuardController* guard = MakeGuard("Guard");
   HomeBaseZone* zone = MakeBase("EnemyBase", guard, 2);
-  PlayerCharacterController* player = MakePlayer();
-  zone->HandlePlacement(player, player->transform(), false, true);
-  EXPECT_EQ(guard->unauthorized, 1);
-  EXPECT_EQ(guard->thefts, 1);
+  BaseGuardController* other = MakeGuard("Other", {3, 0, 0});
+  world.Tick(0.02f);
+  // An unauthorised placement sets the owner on the intruder; the theft report then chases it.
+  zone->HandlePlacement(other, other->transform(), false, true);
+  EXPECT_EQ(guard->targetPlayer.get(), other->transform());
+  EXPECT_EQ(guard->currentState, State::Chase);
   EXPECT_TRUE(zone->hasIntruderInside);
 }
 
@@ -148,7 +156,7 @@ TEST_F(HomeBaseZoneTest, AddTimeAndLockBaseArithmetic) {
       {"AddTime(40) on 5 of 30", 5, 30, true, 40, 45, 45, 45},
       {"LockBase(20) on 5 left", 5, 30, false, 20, 25, 20, 20},
   };
-  StillGuard* guard = MakeGuard("Guard");
+  BaseGuardController* guard = MakeGuard("Guard");
   HomeBaseZone* zone = MakeBase("EnemyBase", guard, 1);
   world.Tick(0.02f);
   for (const Case& c : cases) {
@@ -169,7 +177,7 @@ TEST_F(HomeBaseZoneTest, AddTimeAndLockBaseArithmetic) {
 
 TEST_F(HomeBaseZoneTest, PlayerBaseUnlocksItselfAtZeroWhileAGuardBaseStaysLocked) {
   PlayerCharacterController* player = MakePlayer();
-  StillGuard* guard = MakeGuard("Guard");
+  BaseGuardController* guard = MakeGuard("Guard");
   HomeBaseZone* mine = MakeBase("PlayerBase", player, 1);
   HomeBaseZone* theirs = MakeBase("EnemyBase", guard, 1);
   for (HomeBaseZone* z : {mine, theirs}) {
@@ -200,7 +208,7 @@ TEST_F(HomeBaseZoneTest, PlayerBaseUnlocksItselfAtZeroWhileAGuardBaseStaysLocked
 
 TEST_F(HomeBaseZoneTest, AddCoinsCreditsOnlyAPlayerOwner) {
   PlayerCharacterController* player = MakePlayer();
-  StillGuard* guard = MakeGuard("Guard");
+  BaseGuardController* guard = MakeGuard("Guard");
   HomeBaseZone* mine = MakeBase("PlayerBase", player, 1);
   HomeBaseZone* theirs = MakeBase("EnemyBase", guard, 1);
   mine->AddCoins(250);

@@ -31,7 +31,7 @@ class LaserBarrierControllerTest : public EconomyFixture {
 
 TEST_F(LaserBarrierControllerTest, TheOwnerAlwaysPassesAndTheGateFollowsItsBase) {
   PlayerCharacterController* player = MakePlayer();
-  StillGuard* guard = MakeGuard("Guard");
+  BaseGuardController* guard = MakeGuard("Guard");
   HomeBaseZone* zone = nullptr;
   LaserBarrierController* gate = nullptr;
   {
@@ -60,7 +60,7 @@ TEST_F(LaserBarrierControllerTest, TheOwnerAlwaysPassesAndTheGateFollowsItsBase)
 }
 
 TEST_F(LaserBarrierControllerTest, TheOwnerPassesInBothStatesAndCarvingFollowsExactlyTheActiveState) {
-  StillGuard* guard = MakeGuard("Guard");
+  BaseGuardController* guard = MakeGuard("Guard");
   HomeBaseZone* zone = nullptr;
   LaserBarrierController* gate = nullptr;
   {
@@ -82,7 +82,7 @@ TEST_F(LaserBarrierControllerTest, TheOwnerPassesInBothStatesAndCarvingFollowsEx
 // A pet near an active gate turns its carving off; the base repeating its lock state every
 // frame must not turn it back on.
 TEST_F(LaserBarrierControllerTest, TheStateIsAppliedWhenItChangesNotEveryFrame) {
-  StillGuard* guard = MakeGuard("Guard");
+  BaseGuardController* guard = MakeGuard("Guard");
   HomeBaseZone* zone = nullptr;
   LaserBarrierController* gate = nullptr;
   {
@@ -123,7 +123,7 @@ TEST_F(LaserBarrierControllerTest, ASwappedInOwnerPassesTheGatesToo) {
 }
 
 TEST_F(LaserBarrierControllerTest, AGateWithoutBodyOrVisualStillCarves) {
-  StillGuard* guard = MakeGuard("Guard");
+  BaseGuardController* guard = MakeGuard("Guard");
   LaserBarrierController* gate = nullptr;
   {
     World::BuildScope scope(world);

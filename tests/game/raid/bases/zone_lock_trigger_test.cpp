@@ -122,7 +122,7 @@ TEST_F(ZoneLockTriggerTest, ARewardPadReplacesTheSlotAndPaysNothingOnceItsBaseIs
 
 TEST_F(ZoneLockTriggerTest, OnlyThePlayerCountsAndAPadNeedsAnAdServiceAndABase) {
   ZoneLockTrigger* reward = MakePad(ZoneLockTrigger::TriggerType::Reward);
-  StillGuard* guard = MakeGuard("Guard");
+  BaseGuardController* guard = MakeGuard("Guard");
   world.Tick(0.02f);
 
   reward->OnTriggerEnter(*playerCollider);  // no ad service

@@ -15,7 +15,7 @@ namespace {
 class PickableObjectTest : public EconomyFixture {};
 
 TEST_F(PickableObjectTest, PickingUpFromASlotFreesItAndAttachesToTheCarrier) {
-  StillGuard* guard = MakeGuard("Guard");
+  BaseGuardController* guard = MakeGuard("Guard");
   PickableObject* item = MakeItem("Loot", 400);
   HomeBaseZone* zone = MakeBase("EnemyBase", guard, 3, {item});
   PlayerCharacterController* player = MakePlayer();
@@ -49,21 +49,23 @@ TEST_F(PickableObjectTest, ACarriedItemTakesThePivotRotation) {
 }
 
 TEST_F(PickableObjectTest, SecuringSetsTheOwnerAndTellsIt) {
-  StillGuard* guard = MakeGuard("Guard");
+  BaseGuardController* guard = MakeGuard("Guard");
   PickableObject* item = MakeItem("Loot", 10);
   GameObject* point = GameObject::Create("Point");
   item->isPickedUp = true;
+  guard->anim->SetBool("HandUp", true);  // the owner hears it: its carrying pose ends
   item->Secure(point->transform(), guard);
   EXPECT_FALSE(item->isPickedUp);
   EXPECT_EQ(item->transform()->parent(), point->transform());
   EXPECT_EQ(item->baseOwner.get(), static_cast<IOwner*>(guard));
-  EXPECT_EQ(guard->itemsPlaced, 1);
+  EXPECT_FALSE(guard->anim->GetBool("HandUp"));
+  guard->anim->SetBool("HandUp", true);
   item->Secure(point->transform(), nullptr);  // no new owner: the old one stays and hears it
-  EXPECT_EQ(guard->itemsPlaced, 2);
+  EXPECT_FALSE(guard->anim->GetBool("HandUp"));
 }
 
 TEST_F(PickableObjectTest, AForcedReturnGoesToTheOwnersFirstFreeSlotWithoutEarning) {
-  StillGuard* guard = MakeGuard("Guard");
+  BaseGuardController* guard = MakeGuard("Guard");
   PickableObject* a = MakeItem("A", 100);
   PickableObject* b = MakeItem("B", 100);
   HomeBaseZone* zone = MakeBase("EnemyBase", guard, 3, {a, b});
@@ -89,7 +91,7 @@ TEST_F(PickableObjectTest, AForcedReturnGoesToTheOwnersFirstFreeSlotWithoutEarni
 }
 
 TEST_F(PickableObjectTest, AForcedReturnToAFullBaseReleasesTheItemInPlace) {
-  StillGuard* guard = MakeGuard("Guard");
+  BaseGuardController* guard = MakeGuard("Guard");
   PickableObject* item = MakeItem("Loot", 100);
   HomeBaseZone* zone = MakeBase("EnemyBase", guard, 1, {item});
   PlayerCharacterController* player = MakePlayer();
@@ -107,7 +109,7 @@ TEST_F(PickableObjectTest, AForcedReturnToAFullBaseReleasesTheItemInPlace) {
 
 TEST_F(PickableObjectTest, AForcedReturnWithoutOwnerOrBaseDoesNothing) {
   PickableObject* loose = MakeItem("Loose", 100);
-  StillGuard* homeless = MakeGuard("Homeless");
+  BaseGuardController* homeless = MakeGuard("Homeless");
   PickableObject* owned = MakeItem("Owned", 100);
   owned->baseOwner = homeless;
   PlayerCharacterController* player = MakePlayer();

@@ -146,7 +146,7 @@ TEST_F(PlayerStealTest, ARewardArrivingWithNothingHighlightedStillHidesTheButton
 }
 
 TEST_F(PlayerStealTest, AHitReturnsTheLootToItsGuardsFirstFreeSlot) {
-  StillGuard* guard = MakeGuard("Guard", {0, 0, 40});
+  BaseGuardController* guard = MakeGuard("Guard", {0, 0, 40});
   PickableObject* a = MakeItem("A", 10);
   PickableObject* b = MakeItem("B", 10);
   HomeBaseZone* zone = MakeBase("EnemyBase", guard, 3, {a, b}, {0, 0, 40});
@@ -168,7 +168,7 @@ TEST_F(PlayerStealTest, AHitReturnsTheLootToItsGuardsFirstFreeSlot) {
 }
 
 TEST_F(PlayerStealTest, AHitWithTheOwnersBaseFullLeavesTheItemToBeFoundAgainAtOnce) {
-  StillGuard* guard = MakeGuard("Guard", {0, 0, 40});
+  BaseGuardController* guard = MakeGuard("Guard", {0, 0, 40});
   PickableObject* item = MakeItem("Loot", 10);
   HomeBaseZone* zone = MakeBase("EnemyBase", guard, 1, {item}, {0, 0, 40});
   world.Tick(0.02f);
@@ -317,7 +317,7 @@ TEST_F(PlayerBuyTest, NoSaleWithoutCoinsAnAgentOrAFreeSlot) {
 
 TEST_F(PlayerStealTest, ALockedEnemyBaseOffersItsRewardedOpenButton) {
   GameObject::Create("AdmobAdsManager")->AddComponent<AdmobAdsManager>();
-  StillGuard* guard = MakeGuard("Guard", {0, 0, 40});
+  BaseGuardController* guard = MakeGuard("Guard", {0, 0, 40});
   HomeBaseZone* zone = MakeBase("EnemyBase", guard, 1, {}, {0, 0, 40});
   HomeBaseZone* mine = MakeBase("PlayerBase", player, 1, {}, {0, 0, -40});
   world.Tick(0.02f);
