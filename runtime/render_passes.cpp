@@ -22,6 +22,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/event_system.h"
 #include "runtime/gl.h"
 #include "runtime/renderer_impl.h"
@@ -293,9 +294,59 @@ void Renderer::Impl::WorldCanvasPass(RenderFrame& f, Counters&) {
   for (Canvas* c : events->SortedCanvases()) {
     if (c->renderMode != RenderMode::WorldSpace) continue;
     Camera* seenBy = c->worldCamera ? c->worldCamera.get() : f.data->mainCamera();
-    if (!seenBy || seenBy == f.camera) ui.DrawCanvas(*c, f.viewProj, f.unscaledTime);
+    if (seenBy && seenBy != f.camera) continue;
+    if (!c->facing.faceCamera) {
+      ui.DrawCanvas(*c, f.viewProj, f.unscaledTime);
+      continue;
+    }
+    glm::mat4 place;
+    float alpha = 1;
+    if (FacingPlacement(f, *c, place, alpha)) ui.DrawCanvas(*c, f.viewProj * place, f.unscaledTime, alpha);
   }
   glDepthMask(GL_TRUE);
+}
+
+// A facing canvas: the map from where its widgets are to where they are drawn (turned square to
+// the view and scaled about the canvas's position) and how opaque it is at this distance. False
+// when it is not drawn at all (behind the camera, faded out).
+bool Renderer::Impl::FacingPlacement(const RenderFrame& f, const Canvas& canvas, glm::mat4& place, float& alpha) const {
+  const Canvas::Facing& style = canvas.facing;
+  const Transform* t = canvas.transform();
+  const glm::mat4 local = t->localToWorldMatrix();
+  const Vector3 at(local[3]);
+  const glm::mat4 view = f.camera->worldToCameraMatrix();
+  const Vector3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]),
+      forward(view[0][2], view[1][2], view[2][2]);
+  const float depth = Dot(at - f.cameraPos, forward);
+  if (depth <= f.camera->nearClipPlane) return false;
+
+  const float distance = Distance(at, f.cameraPos);
+  alpha = 1;
+  if (style.fadeEnd > 0 && distance > style.fadeStart)
+    alpha = 1 - Mathf::Clamp01((distance - style.fadeStart) / std::max(1e-3f, style.fadeEnd - style.fadeStart));
+  if (style.hideNearer > 0) alpha *= Mathf::Clamp01(distance - style.hideNearer);
+  if (alpha <= 0.003f) return false;
+
+  const Vector3 scale(glm::length(glm::vec3(local[0])), glm::length(glm::vec3(local[1])), glm::length(glm::vec3(local[2])));
+  const RectTransform* rt = canvas.rectTransform();
+  const float height = (rt ? rt->rect().height : 0) * scale.y;
+  float k = 1;
+  if (height > 0) {
+    const float pixels = height * pixelsPerUnit / depth;
+    const float perView = static_cast<float>(f.viewport.height) / 720.0f;
+    float want = pixels;
+    if (style.maxPixelHeight > 0) want = std::min(want, style.maxPixelHeight * perView);
+    if (style.minPixelHeight > 0) want = std::max(want, style.minPixelHeight * perView);
+    k = want / pixels;
+  }
+  // Canvas space (unscaled, unrotated) laid on the camera's axes at the canvas's position.
+  glm::mat4 facing(1.0f);
+  facing[0] = glm::vec4(glm::vec3(right) * (scale.x * k), 0);
+  facing[1] = glm::vec4(glm::vec3(up) * (scale.y * k), 0);
+  facing[2] = glm::vec4(glm::vec3(forward) * (scale.z * k), 0);
+  facing[3] = glm::vec4(glm::vec3(at), 1);
+  place = facing * glm::inverse(local);
+  return true;
 }
 
 // Screen canvases on top, in screen pixels with the origin at the bottom left.

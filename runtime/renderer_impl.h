@@ -21,6 +21,7 @@
 namespace rr {
 
 class Camera;
+class Canvas;
 class CharacterRig;
 class Light;
 class Mesh;
@@ -134,6 +135,7 @@ struct Renderer::Impl {
   void DrawSpritesAndParticles(const RenderFrame& f);
   void DrawLines(const RenderFrame& f);
   void DrawDebug(const RenderFrame& f);
+  bool FacingPlacement(const RenderFrame& f, const Canvas& canvas, glm::mat4& place, float& alpha) const;
 };
 
 }  // namespace rr

@@ -110,7 +110,7 @@ void UiRenderer::AddQuad(const Vector3 c[4], Vector2 uv0, Vector2 uv1, const Col
                                        sy[k], hx, hy, std::min({radius, hx, hy}), text ? 1.0f : ring ? 2.0f : 0.0f});
 }
 
-void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, float time) {
+void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, float time, float alpha) {
   vertices_.clear();
   const float pulse = 1.0f + 0.06f * std::sin(time * 2.0f * 3.14159265f * 1.2f);
   for (Graphic* g : canvas.GraphicsInDrawOrder()) {
@@ -128,6 +128,7 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, flo
       const Color tint = s->CurrentTint();
       color = {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
     }
+    color.a *= alpha;
     const RectMap map = MapOf(*rt, scale);
     if (auto* img = dynamic_cast<Image*>(g)) {
       const Rect r = img->FilledRect();

@@ -22,8 +22,9 @@ class UiRenderer {
   UiRenderer() = default;
   ~UiRenderer();
   bool Init(GlFlavour flavour, std::string* error);
-  // viewProj maps the canvas's space to clip space. time drives the attention pulse.
-  void DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, float time);
+  // viewProj maps the canvas's space to clip space. time drives the attention pulse; alpha
+  // fades the whole canvas.
+  void DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, float time, float alpha = 1);
   const FontAtlas& font() const { return font_; }
   const FontAtlas& boldFont() const { return bold_.loaded() ? bold_ : font_; }
 

@@ -115,7 +115,17 @@ void Canvas::Describe(Inspector& in) const {
   }
   in.Field("scaleFactor", scaleFactor());
   in.Field("receivesPointerHits", receivesPointerHits);
-  if (renderMode == RenderMode::WorldSpace) in.Field("worldCamera", worldCamera);
+  if (renderMode == RenderMode::WorldSpace) {
+    in.Field("worldCamera", worldCamera);
+    in.Field("faceCamera", facing.faceCamera);
+    if (facing.faceCamera) {
+      in.Field("minPixelHeight", facing.minPixelHeight);
+      in.Field("maxPixelHeight", facing.maxPixelHeight);
+      in.Field("fadeStart", facing.fadeStart);
+      in.Field("fadeEnd", facing.fadeEnd);
+      in.Field("hideNearer", facing.hideNearer);
+    }
+  }
 }
 
 }  // namespace rr

@@ -35,6 +35,20 @@ class Canvas final : public Behaviour {
   Ref<Camera> worldCamera;        // world space: the camera that sees it; empty means Camera::main()
   bool receivesPointerHits = true;  // false: its widgets never take pointer events
 
+  // World space: how a floating label (an item's name, a countdown) is drawn. A facing canvas
+  // is turned square to the view about its own position, so it reads upright and unmirrored
+  // from any side; its height on screen is kept between minPixelHeight and maxPixelHeight
+  // (pixels of a 720-pixel-tall view; 0 for no bound) by scaling it about that position; it
+  // fades out from fadeStart to fadeEnd metres from the camera (fadeEnd 0: never) and in over
+  // the metre beyond hideNearer (0: never hidden). Drawing only: the transform is untouched.
+  struct Facing {
+    bool faceCamera = false;
+    float minPixelHeight = 0, maxPixelHeight = 0;
+    float fadeStart = 0, fadeEnd = 0;
+    float hideNearer = 0;
+  };
+  Facing facing;
+
   bool isRootCanvas() const;
   Canvas* rootCanvas() const;
   // Overlay: screen pixels per canvas unit. World space: 1.

@@ -102,4 +102,26 @@ Text* WorldText(const std::string& name, Transform* parent, Vector2 position, Ve
   return t;
 }
 
+
+Image* WorldPlate(const std::string& name, Transform* parent, Vector2 position, Vector2 size, Color color) {
+  RectTransform* r = RectTransform::Create(name, parent);
+  r->SetSizeDelta(size);
+  r->SetAnchoredPosition(position);
+  auto* image = r->gameObject()->AddComponent<Image>();
+  image->sprite = "plate";  // a named picture: drawn with rounded corners
+  image->color = color;
+  image->raycastTarget = false;
+  return image;
+}
+
+void FaceCamera(Canvas* canvas, const layout::Json& look) {
+  canvas->facing = {.faceCamera = true,
+                    .minPixelHeight = layout::Number(look, "minPixelHeight", 0),
+                    .maxPixelHeight = layout::Number(look, "maxPixelHeight", 0),
+                    .fadeStart = layout::Number(look, "fadeStart", 0),
+                    .fadeEnd = layout::Number(look, "fadeEnd", 0),
+                    .hideNearer = layout::Number(look, "hideNearer", 0)};
+  if (RectTransform* rt = canvas->rectTransform()) rt->SetPivot({0.5f, 0});
+}
+
 }  // namespace rr::widgets

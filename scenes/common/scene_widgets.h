@@ -7,6 +7,7 @@
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
 #include "engine/ui/text.h"
+#include "scenes/common/layout_json.h"
 
 namespace rr {
 
@@ -46,6 +47,12 @@ Canvas* WorldCanvas(const std::string& name, Transform* parent, const Vector3& l
 // Bold white text centred at position (canvas units) on a world-space canvas.
 Text* WorldText(const std::string& name, Transform* parent, Vector2 position, Vector2 size, int fontSize,
                 const std::string& text);
+// A rounded plate centred at position (canvas units) on a world-space canvas.
+Image* WorldPlate(const std::string& name, Transform* parent, Vector2 position, Vector2 size, Color color);
+// Makes a world-space canvas a floating label: it faces the camera, stands on its bottom edge
+// (so it grows upwards from its position) and takes its size clamp and fades from look
+// ("minPixelHeight", "maxPixelHeight", "fadeStart", "fadeEnd", "hideNearer").
+void FaceCamera(Canvas* canvas, const layout::Json& look);
 
 }  // namespace widgets
 }  // namespace rr

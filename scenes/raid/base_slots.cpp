@@ -4,6 +4,8 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/raid/bases/base_slot_manager.h"
 #include "game/foundation/i_owner.h"
 #include "game/raid/bases/home_base_zone.h"
@@ -37,14 +39,24 @@ BaseSlotManager* BuildSlot(const std::string& name, Transform* base, const Vecto
   pos->transform()->SetLocalPosition(local + Vector3(0, 0.05f, 0));
   slot->ObjPos = pos->transform();
 
+  // The purse floats over the slot while it earns: gold on a dark plate. The plate sits on the
+  // text's own object, so showing and hiding the text takes the plate along.
   const Json& purseLook = layout::Member(cat, "purse");
   const Vector2 purseSize = layout::Vec2(purseLook, "size", {180, 50});
   Canvas* purse = widgets::WorldCanvas(name + "EarningText", base,
-                                       local + Vector3(0, layout::Number(purseLook, "height", 2.2f), 0), purseSize,
+                                       local + Vector3(0, layout::Number(purseLook, "height", 2.5f), 0), purseSize,
                                        layout::Number(purseLook, "scale", 0.01f));
-  slot->earningText = widgets::WorldText("Cash", purse->transform(), {0, 0}, purseSize,
-                                         static_cast<int>(layout::Number(purseLook, "fontSize", 34)), "Cash: 0");
-  purse->gameObject()->SetActive(false);
+  widgets::FaceCamera(purse, purseLook);
+  Image* plate = widgets::WorldPlate("Cash", purse->transform(), {0, 0}, purseSize,
+                                     layout::Colour(purseLook, "plateColor", Color(0.06f, 0.07f, 0.1f, 0.85f)));
+  auto* cash = plate->gameObject()->AddComponent<Text>();
+  cash->text = "Cash: 0";
+  cash->fontSize = static_cast<int>(layout::Number(purseLook, "fontSize", 34));
+  cash->fontStyle = FontStyle::Bold;
+  cash->color = layout::Colour(purseLook, "color", Color::FromHex(0xFFD75E));
+  cash->raycastTarget = false;
+  slot->earningText = cash;
+  plate->gameObject()->SetActive(false);  // shown while the slot earns
 
   const Json& sparkleLook = layout::Member(cat, "sparkles");
   GameObject* sparkles = GameObject::Create(name + "Particles", base);

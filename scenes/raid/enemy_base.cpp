@@ -52,10 +52,11 @@ void BuildEnemyBase(const Json& entry, Transform& env) {
 
   BuildSlots(*zone, layout::Member(cat, "enemySlots"), name);
   zone->LaserGates.emplace_back(BuildLaserGate(name + "Gate", z, {0, wallHeight * 0.5f, -hz}, opening, wallHeight));
-  // The countdown stands over the opening, just outside it.
+  // The countdown stands beside the opening, just outside it.
   const Json& timer = layout::Member(cat, "timer");
   BuildBaseTimer(*zone, name,
-                 {0, layout::Number(timer, "height", 2.4f), -hz - layout::Number(timer, "outside", 0.2f)});
+                 {opening * 0.5f + layout::Number(timer, "beside", 0.9f), layout::Number(timer, "height", 1.9f),
+                  -hz - layout::Number(timer, "outside", 0.7f)});
   StockBase(*zone, layout::Member(entry, "prePlaced"), name);
 }
 

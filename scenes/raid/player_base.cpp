@@ -56,7 +56,7 @@ void FitPlayerBase(HomeBaseZone& zone, PlayerCharacterController& player) {
   // The opening faces north (+z).
   zone.LaserGates.emplace_back(
       BuildLaserGate("PlayerGate", zone.transform(), {0, wallHeight * 0.5f, size.z * 0.5f}, opening, wallHeight));
-  BuildBaseTimer(zone, "PlayerBase", layout::Vec3(mine, "timerOffset", {0, 2.4f, size.z * 0.5f + 0.2f}));
+  BuildBaseTimer(zone, "PlayerBase", layout::Vec3(mine, "timerOffset", {opening * 0.5f + 0.9f, 1.9f, size.z * 0.5f + 0.7f}));
   StockBase(zone, layout::Member(mine, "prePlaced"), "PlayerBase");
 }
 

@@ -9,6 +9,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/render/outline.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "game/foundation/i_owner.h"
 #include "game/raid/bases/home_base_zone.h"
 #include "game/raid/items/pickable_object.h"
@@ -96,18 +97,32 @@ PickableObject* BuildRot(const RotKind& kind, const std::string& name, Transform
   item->data = kind.data;
   item->itemType = type;
 
-  // The label floats over the body: the name on top, price and earnings side by side below.
-  const Vector2 size(layout::Number(label, "width", 2.2f) * 100, 110);
-  const float nameY = layout::Number(label, "nameY", 32), valuesY = layout::Number(label, "valuesY", -18);
-  const int nameSize = static_cast<int>(layout::Number(label, "nameFontSize", 34));
+  // The label floats over the body on a dark plate: the name on its coloured strip, then the
+  // price by a coin and the earnings.
+  const Vector2 size = layout::Vec2(label, "size", {260, 120});
+  const float nameY = layout::Number(label, "nameY", 30), valuesY = layout::Number(label, "valuesY", -27);
+  const int nameSize = static_cast<int>(layout::Number(label, "nameFontSize", 36));
   const int valueSize = static_cast<int>(layout::Number(label, "valueFontSize", 30));
-  Canvas* canvas = widgets::WorldCanvas("Label", g->transform(), {0, kind.size.y + layout::Number(label, "height", 0.6f), 0},
+  Canvas* canvas = widgets::WorldCanvas("Label", g->transform(), {0, kind.size.y + layout::Number(label, "height", 0.3f), 0},
                                         size, layout::Number(label, "scale", 0.01f));
+  widgets::FaceCamera(canvas, label);
   auto* ui = canvas->gameObject()->AddComponent<StoreItemUI>();
   Transform* c = canvas->transform();
-  ui->NameText = widgets::WorldText("NameText", c, {0, nameY}, {size.x, 44}, nameSize, "");
-  ui->priceText = widgets::WorldText("priceText", c, {-size.x * 0.25f, valuesY}, {size.x * 0.5f, 40}, valueSize, "");
-  ui->earningText = widgets::WorldText("earningText", c, {size.x * 0.25f, valuesY}, {size.x * 0.5f, 40}, valueSize, "");
+  widgets::WorldPlate("Plate", c, {0, 0}, size, layout::Colour(label, "plateColor", Color(0.06f, 0.07f, 0.1f, 0.85f)));
+  ui->nameStrip = widgets::WorldPlate("NameStrip", c, {0, nameY}, {size.x - 12, 50}, StoreItemUI::StripPalette()[0]);
+  ui->NameText = widgets::WorldText("NameText", c, {0, nameY}, {size.x - 16, 50}, nameSize, "");
+  // The price starts after the coin, the earnings end at the right edge.
+  const float half = size.x * 0.5f, priceLeft = -half + 48, split = 14;
+  Image* coin = widgets::WorldPlate("CoinMark", c, {-half + 28, valuesY}, {30, 30}, Color::FromHex(0xF2C230));
+  coin->sprite = "circle";
+  ui->priceText = widgets::WorldText("priceText", c, {(priceLeft + split) * 0.5f, valuesY}, {split - priceLeft, 44},
+                                     valueSize, "");
+  ui->priceText->alignment = TextAnchor::MiddleLeft;
+  ui->priceText->color = Color::FromHex(0xFFD75E);
+  ui->earningText = widgets::WorldText("earningText", c, {(split + half - 12) * 0.5f, valuesY}, {half - 12 - split, 44},
+                                       valueSize, "");
+  ui->earningText->alignment = TextAnchor::MiddleRight;
+  ui->earningText->color = Color::FromHex(0x9BF08A);
   item->dataItems = ui;
   return item;
 }

@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/outline.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "game/foundation/i_character.h"
 #include "game/foundation/pref_manager.h"
@@ -23,7 +24,10 @@ void PickableObject::Awake() {
 
 void PickableObject::Start() { PlaceLabel(); }
 
-void PickableObject::Update() { FaceLabelAwayFromCamera(); }
+void PickableObject::Update() {
+  FaceLabelAwayFromCamera();
+  HideLabelWhileCarried();
+}
 
 void PickableObject::Highlight(bool enable) {
   if (Outline* o = outline.get()) o->SetEnabled(enable);
@@ -108,7 +112,7 @@ void PickableObject::UpdateUI() {
   if (!data || !label) return;
   if (Text* name = label->NameText.get()) name->text = data->itemName;
   if (Text* price = label->priceText.get()) price->text = PrefManager::FormatCoins(data->basePrice);
-  if (Text* earning = label->earningText.get()) earning->text = PrefManager::FormatCoins(data->earningPerSecond) + "/s";
+  if (Text* earning = label->earningText.get()) earning->text = "+" + PrefManager::FormatCoins(data->earningPerSecond) + "/s";
 }
 
 // Level with the ground and turned away from the camera, so the text reads the right way round.
@@ -118,6 +122,14 @@ void PickableObject::FaceLabelAwayFromCamera() {
   if (!cam) return;
   const Vector3 d = transform()->position() - cam->transform()->position();
   if (d.x * d.x + d.z * d.z > 0.01f) label->transform()->SetRotation(LookRotation(Vector3(d.x, 0, d.z)));
+}
+
+// A carried item's label would float over the carrier's head, into the HUD at the top of the
+// screen; the carrier knows what it holds.
+void PickableObject::HideLabelWhileCarried() {
+  StoreItemUI* label = dataItems.get();
+  Canvas* canvas = label ? label->GetComponent<Canvas>() : nullptr;
+  if (canvas && canvas->enabled() == isPickedUp) canvas->SetEnabled(!isPickedUp);
 }
 
 void PickableObject::SetColliderEnabled(bool value) {

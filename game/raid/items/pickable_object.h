@@ -49,6 +49,7 @@ class PickableObject final : public Behaviour {
  private:
   void PlaceLabel();
   void FaceLabelAwayFromCamera();
+  void HideLabelWhileCarried();
   void SetColliderEnabled(bool value);
 
   Ref<Outline> outline;

@@ -71,6 +71,12 @@ TEST_F(CollectRotsEconomyScene, StealCarryEarnCollectAndSell) {
   const int purse = Field(earning, kHomeSlot, "BaseSlotManager", "generatedCash").get<int>();
   EXPECT_EQ(purse, 2 * 19);
   EXPECT_EQ(Coins(earning), startCoins + 160);
+  // The purse floats over the earning slot for everyone to see.
+  const std::string purseText = std::string(kHomeSlot) + "EarningText/Cash";
+  EXPECT_EQ(Field(earning, kHomeSlot, "BaseSlotManager", "earningText"), purseText);
+  EXPECT_TRUE(Shown(earning, purseText));
+  EXPECT_EQ(Field(earning, purseText, "Text", "text"), "Cash: 38");
+  EXPECT_FALSE(Shown(start, purseText)) << "an empty slot shows no purse";
 
   const Json collected = Dump("collected.json");
   EXPECT_EQ(Coins(collected), startCoins + 160 + purse);
@@ -83,6 +89,7 @@ TEST_F(CollectRotsEconomyScene, StealCarryEarnCollectAndSell) {
   EXPECT_EQ(Field(sold, kHomeSlot, "BaseSlotManager", "currentObject"), nullptr);
   EXPECT_EQ(Field(sold, "Env/PlayerBase", "HomeBaseZone", "occupied")[0], false);  // free for the next rot
   EXPECT_FALSE(Active(sold, "HUD/GamePlayPanel/SellBtn"));
+  EXPECT_FALSE(Shown(sold, purseText));
 }
 
 // A market rot bought with coins walks round the base's walls into the first slot by itself, even

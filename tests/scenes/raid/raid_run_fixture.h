@@ -77,6 +77,11 @@ class RaidRun : public ::testing::Test {
     const Json& o = Object(dump, path);
     return o.contains("active") && o["active"].get<bool>();
   }
+  // Drawn: active itself and every parent too.
+  static bool Shown(const Json& dump, const std::string& path) {
+    const Json& o = Object(dump, path);
+    return o.contains("activeInHierarchy") && o["activeInHierarchy"].get<bool>();
+  }
   static Json Field(const Json& dump, const std::string& path, const std::string& type, const std::string& field) {
     const Json& c = Component(dump, path, type);
     return c.is_object() && c.contains(field) ? c[field] : Json("<missing>");

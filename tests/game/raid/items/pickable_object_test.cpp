@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "engine/core/debug.h"
 #include "engine/render/camera.h"
 #include "engine/render/outline.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/raid/items/store_item_ui.h"
 #include "tests/game/raid/economy_fixture.h"
@@ -154,7 +159,7 @@ TEST_F(ItemLabelTest, LabelFloatsOneCapsuleHeightAboveTheCapsuleCentreAndShowsTh
   EXPECT_EQ(item->dataItems.get(), label);
   EXPECT_EQ(label->NameText->text, "Noxglobe");
   EXPECT_EQ(label->priceText->text, "12.0K");
-  EXPECT_EQ(label->earningText->text, "105/s");
+  EXPECT_EQ(label->earningText->text, "+105/s");
 }
 
 TEST_F(ItemLabelTest, AnItemWithoutCapsuleWarnsAndOneWithoutLabelOrDataStaysQuiet) {
@@ -206,20 +211,55 @@ TEST_F(ItemLabelTest, OutlineStartsOffAndFollowsTheHighlight) {
   MakeItem("Plain", 10)->Highlight(true);  // no outline: nothing happens
 }
 
-TEST_F(ItemLabelTest, EachEnableGivesTheTextsBrightOpaqueColours) {
+TEST_F(ItemLabelTest, ACarriedItemHidesItsLabelUntilItIsSecuredAgain) {
   PickableObject* item = MakeItem("Loot", 10);
   StoreItemUI* label = AddLabel(item);
-  world.Tick(0.02f);
-  const Color first = label->NameText->color;
-  label->SetEnabled(false);
-  label->SetEnabled(true);
-  for (Text* t : {label->NameText.get(), label->priceText.get(), label->earningText.get()}) {
-    const Color c = t->color;
-    EXPECT_FLOAT_EQ(c.a, 1);
-    EXPECT_GE(std::max({c.r, c.g, c.b}), 0.9f - 1e-5f);  // value 0.9..1
+  Canvas* canvas = nullptr;
+  {
+    World::BuildScope scope(world);
+    canvas = label->gameObject()->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::WorldSpace;
   }
-  EXPECT_NE(first.r + first.g * 3 + first.b * 7, label->NameText->color.r + label->NameText->color.g * 3 +
-                                                      label->NameText->color.b * 7);
+  PlayerCharacterController* player = MakePlayer();
+  world.Tick(0.02f);
+  EXPECT_TRUE(canvas->enabled());
+
+  item->PickUp(player->carryPoint.get());
+  world.Tick(0.02f);
+  EXPECT_FALSE(canvas->enabled()) << "it would float over the carrier, into the HUD";
+
+  GameObject* point = nullptr;
+  {
+    World::BuildScope scope(world);
+    point = GameObject::Create("Point");
+  }
+  item->Secure(point->transform(), nullptr);
+  world.Tick(0.02f);
+  EXPECT_TRUE(canvas->enabled());
+}
+
+// The random colour of each enable goes on the name strip, from a palette white text reads
+// on; the texts keep the colours they were given.
+TEST_F(ItemLabelTest, EachEnablePaintsTheNameStripFromThePaletteAndLeavesTheTexts) {
+  PickableObject* item = MakeItem("Loot", 10);
+  StoreItemUI* label = AddLabel(item);
+  {
+    World::BuildScope scope(world);
+    label->nameStrip = GameObject::Create("Strip", label->transform())->AddComponent<Image>();
+  }
+  label->NameText->color = Color::white();
+  world.Tick(0.02f);
+  const auto& palette = StoreItemUI::StripPalette();
+  std::set<std::size_t> seen;
+  for (int i = 0; i < 24; ++i) {
+    label->SetEnabled(false);
+    label->SetEnabled(true);
+    const auto it = std::find(palette.begin(), palette.end(), label->nameStrip->color);
+    ASSERT_NE(it, palette.end()) << "enable " << i;
+    seen.insert(static_cast<std::size_t>(it - palette.begin()));
+  }
+  EXPECT_GT(seen.size(), 3u);
+  EXPECT_EQ(label->NameText->color, Color::white());
 }
 
 }  // namespace

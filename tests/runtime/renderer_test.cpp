@@ -1,0 +1,133 @@
+// The renderer's passes, drawn offscreen and read back pixel by pixel: small scenes built in
+// code with exactly what a pass needs, through the desktop and the ES 3.0 paths.
+#include "runtime/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "runtime/offscreen_view.h"
+
+namespace rr {
+namespace {
+
+constexpr int kWidth = 740, kHeight = 360;
+
+struct Pixel {
+  int r, g, b;
+};
+
+// Rows counted from the bottom, as GL reads them.
+Pixel At(const std::vector<std::uint8_t>& rgba, int x, int y) {
+  const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+  return {p[0], p[1], p[2]};
+}
+
+class RendererTest : public ::testing::TestWithParam<GlFlavour> {
+ protected:
+  void SetUp() override {
+    std::string error;
+    view = OffscreenView::Create(kWidth, kHeight, &error, GetParam());
+    if (!view && error.find("shader") != std::string::npos) FAIL() << error;
+    if (!view) GTEST_SKIP() << "no offscreen GL here: " << error;
+    world.MakeCurrent();
+    Screen::Reset();
+    Screen::SetSize(kWidth, kHeight);
+  }
+
+  // A camera at the origin looking north (+z), clearing to black.
+  Camera* AddCamera(Vector3 at = Vec3::zero, Vector3 euler = Vec3::zero) {
+    World::BuildScope scope(world);
+    GameObject* g = GameObject::Create("Camera");
+    g->tag = Camera::kMainCameraTag;
+    g->transform()->SetPositionAndRotation(at, Euler(euler.x, euler.y, euler.z));
+    auto* cam = g->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    cam->fieldOfView = 60;
+    return cam;
+  }
+
+  std::vector<std::uint8_t> Draw() {
+    world.Tick(1.0f / 60);
+    std::string error;
+    EXPECT_TRUE(view->Draw(world, &error)) << error;
+    return view->ReadPixels();
+  }
+
+  LogCapture quiet;
+  World world;
+  std::unique_ptr<OffscreenView> view;
+};
+
+// ---- Facing labels ----
+
+// A world canvas of solid red, one metre tall at its own scale, facing the camera with its
+// height kept between 40 and 90 pixels of a 720-pixel view (20 and 45 here).
+Canvas* AddLabel(World& world, Vector3 at, float yaw) {
+  World::BuildScope scope(world);
+  GameObject* g = GameObject::Create("Label");
+  g->transform()->SetPositionAndRotation(at, Euler(0, yaw, 0));
+  g->transform()->SetLocalScale(Vector3(0.01f));
+  auto* canvas = g->AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::WorldSpace;
+  canvas->facing = {.faceCamera = true, .minPixelHeight = 40, .maxPixelHeight = 90};
+  g->AddComponent<RectTransform>()->SetSizeDelta({200, 100});
+  RectTransform* fill = RectTransform::Create("Fill", g->transform());
+  fill->Stretch();
+  fill->gameObject()->AddComponent<Image>()->color = Color(1, 0, 0, 1);
+  return canvas;
+}
+
+int RedRunInColumn(const std::vector<std::uint8_t>& pixels, int x) {
+  int rows = 0;
+  for (int y = 0; y < kHeight; ++y)
+    if (const Pixel p = At(pixels, x, y); p.r > 128 && p.g < 64) ++rows;
+  return rows;
+}
+
+TEST_P(RendererTest, AFacingLabelKeepsItsScreenHeightWithinItsClampNearAndFar) {
+  AddCamera();
+  // Turned half away: a plain world canvas would be edge-on and mirrored from here.
+  Canvas* label = AddLabel(world, {0, 0, 1}, 100);
+  struct Case {
+    float distance;
+    int minRows, maxRows;
+  };
+  // At 1 m the metre-tall label would fill the view; at 30 m it would be 10 pixels.
+  for (const Case c : {Case{1, 44, 46}, Case{30, 19, 21}, Case{10, 29, 33}}) {
+    label->transform()->SetPosition({0, 0, c.distance});
+    const auto pixels = Draw();
+    const int rows = RedRunInColumn(pixels, kWidth / 2);
+    EXPECT_GE(rows, c.minRows) << "at " << c.distance << " m";
+    EXPECT_LE(rows, c.maxRows) << "at " << c.distance << " m";
+  }
+}
+
+TEST_P(RendererTest, AFacingLabelFadesWithDistanceAndIsNotDrawnBehindTheCamera) {
+  AddCamera();
+  Canvas* label = AddLabel(world, {0, 0, 10}, 0);
+  label->facing.fadeStart = 5;
+  label->facing.fadeEnd = 15;
+  const Pixel half = At(Draw(), kWidth / 2, kHeight / 2);
+  EXPECT_NEAR(half.r, 128, 12) << "halfway through the fade";
+
+  label->transform()->SetPosition({0, 0, 20});
+  EXPECT_EQ(At(Draw(), kWidth / 2, kHeight / 2).r, 0) << "faded out";
+
+  label->facing.fadeEnd = 0;
+  label->transform()->SetPosition({0, 0, -3});
+  EXPECT_EQ(RedRunInColumn(Draw(), kWidth / 2), 0) << "behind the camera";
+}
+
+INSTANTIATE_TEST_SUITE_P(Flavours, RendererTest, ::testing::Values(GlFlavour::DesktopCore, GlFlavour::Es3),
+                         [](const auto& info) { return info.param == GlFlavour::Es3 ? "Es3" : "Desktop"; });
+
+}  // namespace
+}  // namespace rr
