@@ -4,6 +4,7 @@
 // Every live Object has a slot in one registry. A handle (Ref<T>) stores the slot index and
 // the generation the slot had when the handle was made; once the object is destroyed the
 // slot's generation moves on and every old handle reads empty.
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -76,7 +77,12 @@ class Ref {
       return dynamic_cast<T*>(o);
   }
   T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  // Only on a handle known to be live: an empty one stops a debug build here.
+  T& operator*() const {
+    T* target = get();
+    assert(target && "Ref dereferenced while empty");
+    return *target;
+  }
   explicit operator bool() const { return get() != nullptr; }
   void reset() { id_ = {}; }
   ObjectId id() const { return id_; }

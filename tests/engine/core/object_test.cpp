@@ -124,6 +124,20 @@ TEST_F(ObjectTest, HandlesAndLookupsWorkThroughInterfaces) {
   EXPECT_EQ(thing.get(), nullptr);
 }
 
+#ifndef NDEBUG
+// Reading through an empty handle is a bug in the caller; a debug build stops at it instead of
+// running on with a null reference.
+TEST_F(ObjectTest, DereferencingAnEmptyHandleStopsADebugBuild) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GameObject* g = GameObject::Create("g");
+  Ref<GameObject> handle(g);
+  EXPECT_EQ(&*handle, g);
+  Destroy(g);
+  world.Tick(0.01f);
+  EXPECT_DEATH((void)*handle, "dereferenced while empty");
+}
+#endif
+
 TEST_F(ObjectTest, TransformHierarchyKeepsWorldPoseOnReparent) {
   GameObject* a = GameObject::Create("a");
   a->transform()->SetPosition({10, 0, 0});
