@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
@@ -67,6 +68,7 @@ void AdmobAdsManager::InitialMaxlovin() {
     max.InitializeSdk();
   } catch (...) {
     // A failing SDK must not take the game down; ads simply stay off.
+    DropSdkFailure("InitializeSdk");
   }
 }
 
@@ -105,6 +107,21 @@ bool AdmobAdsManager::ReadyToShow() {
   return true;
 }
 
+void AdmobAdsManager::DropSdkFailure(std::string_view call) {
+  std::string line(call);
+  line += ": ";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    line += e.what();
+  } catch (...) {
+    line += "unknown error";
+  }
+  if (std::find(reportedFailures_.begin(), reportedFailures_.end(), line) != reportedFailures_.end()) return;
+  reportedFailures_.push_back(line);
+  Debug::LogWarning("[AdmobAdsManager] Ad SDK call failed and was dropped: " + line, this);
+}
+
 void AdmobAdsManager::Log(std::string_view text) const {
   if (DebugMode) Debug::Log(text, this);
 }
@@ -132,6 +149,7 @@ void AdmobAdsManager::LoadInterstitial() {
   try {
     MaxMediationSdk::Get().LoadInterstitial(LovinInter);
   } catch (...) {
+    DropSdkFailure("LoadInterstitial");
   }
 }
 
@@ -170,7 +188,8 @@ void AdmobAdsManager::ShowInterstitial() {
       LoadInterstitial();
     }
   } catch (...) {
-    // Dropped: the service stays usable and the caller carries on without an ad.
+    // The service stays usable and the caller carries on without an ad.
+    DropSdkFailure("ShowInterstitial");
   }
 }
 
@@ -197,6 +216,7 @@ void AdmobAdsManager::LoadRewardedAd() {
   try {
     MaxMediationSdk::Get().LoadRewardedAd(LovinReward);
   } catch (...) {
+    DropSdkFailure("LoadRewardedAd");
   }
 }
 
@@ -241,7 +261,7 @@ bool AdmobAdsManager::ShowRewardedAd() {
     }
     LoadRewardedAd();
   } catch (...) {
-    // Dropped, as for interstitials.
+    DropSdkFailure("ShowRewardedAd");
   }
   return false;
 }

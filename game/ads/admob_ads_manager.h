@@ -19,7 +19,8 @@
 // app-open content events arrive on the SDK's thread and are passed back to the main thread
 // (handled in the next frame) before they touch anything. Scheduled retries run on game time
 // and wait while the time scale is 0; the app-open block runs on real time. SDK failures are
-// dropped (logged through Log). Log lines are written only with DebugMode, fixed at construction.
+// dropped: MAX's with one warning per call and error, AdMob's through Log. Log lines are
+// written only with DebugMode, fixed at construction.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -181,6 +182,9 @@ class AdmobAdsManager : public Behaviour {
   void OnAppOpenFailedToShow(SlotMember slot, const AdError& error);
   bool ShouldShowAppOpenRightNow();
   void RetryLoadInterstitialHelper();
+  // Inside a catch block: the failed SDK call is dropped with one warning per call and error,
+  // so a missing bridge shows once rather than on every retry.
+  void DropSdkFailure(std::string_view call);
 
   void OnInterstitialLoaded(const std::string& adUnitId, const MaxAdInfo& info);
   void OnInterstitialLoadFailed(const std::string& adUnitId, const MaxErrorInfo& error);
@@ -197,6 +201,7 @@ class AdmobAdsManager : public Behaviour {
   // SDK subscriptions; they end with the service.
   std::vector<ScopedConnection> maxHandlers_;
   std::vector<ScopedConnection> adaptiveHandlers_, mediumHandlers_;  // on the current views
+  std::vector<std::string> reportedFailures_;  // "call: error" lines already logged
   // Rewarded videos displayed, and the last of them that has paid: some SDKs report one
   // earned reward twice, or after the video's close, and a watched video pays once.
   int rewardedDisplays_ = 0;

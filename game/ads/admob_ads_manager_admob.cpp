@@ -83,7 +83,8 @@ void AdmobAdsManager::OnAdmobInitialized(const InitializationStatus& status) {
       Log(Format("Vok >> Adapter: %s state=%s desc=%s", name.c_str(), ToString(adapter.InitializationState),
                  adapter.Description.c_str()));
   } catch (...) {
-    // Listing the adapters is only for the log.
+    // Listing the adapters is only for the log; the start-up itself went through.
+    DropSdkFailure("getAdapterStatusMap");
   }
   LoadAppOpen(primaryAppOpen);
   Invoke("LoadMediumBanner", [this] { LoadMediumBanner(); }, BANNER_LOAD_DELAY);

@@ -287,6 +287,9 @@ TEST_F(AdmobAdsManagerTest, SdkFailuresAreDropped) {
   ASSERT_TRUE(w.System<SimulatedAdNetwork>().Configure("bridge_throws=1"));
   EXPECT_NO_THROW(for (int i = 0; i < 1000; ++i) w.Tick(0.1f));
   world.MakeCurrent();
+  // Each kind of failure is logged once, however often the retries meet it.
+  for (const char* call : {"InitializeSdk", "ShowInterstitial", "ShowRewardedAd", "LoadInterstitial", "LoadRewardedAd"})
+    EXPECT_EQ(log.CountContaining(std::string("dropped: ") + call + ": SDK bridge unavailable"), 1u) << call;
 }
 
 TEST_F(AdmobAdsManagerTest, EmptyAdUnitIdNeverLoads) {
