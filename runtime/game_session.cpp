@@ -12,6 +12,7 @@
 #include "engine/platform/screen.h"
 #include "engine/platform/wall_clock.h"
 #include "runtime/ad_setup.h"
+#include "runtime/test_banner_overlay.h"
 
 namespace rr {
 namespace {
@@ -81,6 +82,7 @@ bool GameSession::Start(const RunOptions& options, int firstSceneIndex, int scre
   PlayerPrefs::Open(dataDirectory_);
   Application::SetLaunchURL(options.deeplink);
 
+  world_->System<TestBannerOverlay>();
   started_ = true;
   world_->scenes().Activate(firstSceneIndex);
   return true;

@@ -10,6 +10,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/platform/player_prefs.h"
+#include "runtime/ad_setup.h"
 #include "runtime/json_inspector.h"
 #include "runtime/object_path.h"
 
@@ -107,6 +108,7 @@ std::string StateDumpJson(World& world) {
   out.Int(scene.buildIndex);
   WritePrefs(out);
   WriteLog(out);
+  WriteAdState(out, world);
   out.Key("objects");
   out.BeginArray();
   for (const auto& g : world.objects()) WriteObject(out, *g);

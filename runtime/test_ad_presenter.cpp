@@ -27,6 +27,13 @@ Text* Label(RectTransform* parent, const char* name, const std::string& text, in
   return t;
 }
 
+// A rewarded video counts down to its reward; other ads only to their end.
+std::string CountdownText(bool rewarded, float left) {
+  const std::string seconds = std::to_string(static_cast<int>(std::ceil(left))) + " s";
+  if (rewarded) return left > 0 ? "Reward in " + seconds : "Reward earned: close the ad";
+  return left > 0 ? "Ad ends in " + seconds : "Close the ad";
+}
+
 }  // namespace
 
 TestAdPresenter::~TestAdPresenter() { TearDown(); }
@@ -36,6 +43,7 @@ void TestAdPresenter::Present(const FullScreenAd& ad) {
   showing_ = true;
   closePressed_ = clicked_ = answered_ = false;
   left_ = ad.countdownSeconds;
+  rewarded_ = ad.rewarded;
   Build(ad);
 }
 
@@ -84,8 +92,7 @@ AdPresentation TestAdPresenter::Poll(float dt) {
   if (GameObject* g = root_.get())
     if (Transform* t = g->transform()->Find("Sheet/Countdown"))
       if (auto* text = t->gameObject()->GetComponent<Text>())
-        text->text = left_ > 0 ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left_))) + " s"
-                               : "Reward earned: close the ad";
+        text->text = CountdownText(rewarded_, left_);
   AdPresentation result = AdPresentation::Showing;
   if (answered_) {
     if (answer_ == script::Ad::Answer::Fail) result = AdPresentation::Failed;

@@ -27,6 +27,7 @@ class TestAdPresenter final : public FullScreenAdPresenter {
   bool answered_ = false;
   script::Ad::Answer answer_ = script::Ad::Answer::Watch;
   float left_ = 0;
+  bool rewarded_ = false;
   Ref<GameObject> root_;
 };
 

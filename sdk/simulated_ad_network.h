@@ -95,6 +95,8 @@ class SimulatedAdNetwork : public WorldSystem {
   // full-screen ad is up or about to be. Banners are not shown through here (DisplayFailed).
   void Show(AdFormat format, std::string_view adUnitId, ShowHandlers handlers);
   bool isShowingFullScreenAd() const { return show_.has_value(); }
+  // The full-screen ad on screen (presented and not yet ended), or null.
+  const AdImpression* adOnScreen() const { return show_ && show_->presented ? &show_->ad : nullptr; }
 
   // Runs fn from the pump once delay unscaled seconds have passed (an SDK's own deliveries).
   void Post(float delaySeconds, std::function<void()> fn);

@@ -4,9 +4,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
-#include "game/ads/admob_ads_manager.h"
 #include "game/foundation/game_sfx_manager.h"
 #include "game/foundation/synthesized_sfx.h"
+#include "scenes/common/ad_service.h"
 #include "scenes/common/game_audio.h"
 
 namespace rr {
@@ -26,15 +26,7 @@ void BuildServices() {
     sfx->sfxMixerGroup = SharedGameAudio().sfx;
     SynthesizedSfx::AssignTo(*sfx);
   }
-  if (AdmobAdsManager::Instance) return;
-  const layout::Json& ids = layout::Member(MainMenuData(), "ads");
-  auto* ads = GameObject::Create("AdmobAdsManager")->AddComponent<AdmobAdsManager>();
-  ads->LovinInter = layout::String(ids, "LovinInter", "");
-  ads->LovinReward = layout::String(ids, "LovinReward", "");
-  ads->ADMOB_APP_ID = layout::String(ids, "ADMOB_APP_ID", "");
-  ads->ADMOB_BANNER_AD_ID = layout::String(ids, "ADMOB_BANNER_AD_ID", "");
-  ads->ADMOB_APPOPEN_AD_ID = layout::String(ids, "ADMOB_APPOPEN_AD_ID", "");
-  ads->ADMOB_MEDIUMBANNER_AD_ID = layout::String(ids, "ADMOB_MEDIUMBANNER_AD_ID", "");
+  BuildAdService(layout::Member(MainMenuData(), "ads"));
 }
 
 void BuildMusic(const AudioClipPtr& loop) {

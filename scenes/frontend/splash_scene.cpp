@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/frontend/splash_script.h"
+#include "scenes/common/ad_service.h"
 #include "scenes/frontend/frontend_services.h"
 #include "scenes/common/scene_widgets.h"
 
@@ -52,6 +53,7 @@ GameObject* BuildPrivacyPanel(Transform* top, SplashScript& splash) {
 
 void BuildSplashScene() {
   BuildServices();
+  BuildAttribution(layout::Member(MainMenuData(), "attribution"));
   BuildCamera();
 
   Canvas* canvas = widgets::ScreenCanvas("SplashCanvas");

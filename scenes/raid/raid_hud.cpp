@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/ads/med_banner_manager.h"
 #include "game/foundation/button_key_shortcut.h"
 #include "game/foundation/fixed_joystick.h"
 #include "game/foundation/pref_manager.h"
@@ -210,6 +211,8 @@ RaidHud BuildRaidHud(const Json& root, VantorraGameManager& manager) {
   auto* loadingImage = loading->gameObject()->AddComponent<Image>();
   loadingImage->color = Color::FromHex(0x10131C);
   widgets::Label("LoadingTxt", loading->transform(), {{0.5f, 0.5f}, {0, 0}, {1200, 200}}, "Loading...", 96, Color::white());
+  // The wait shows a medium rectangle; the play screens keep clear of banners.
+  loading->gameObject()->AddComponent<MedBannerManager>()->MedBannerOnBottomLeft = true;
   ui->LoadingPanel = loading->gameObject();
 
   // Shown by stealing, slots and unlock pads when they have something to offer.

@@ -152,8 +152,9 @@ TEST_F(SolerEngineHandlerTest, HostileAnswersAreLoggedEscapedAndBounded) {
       EXPECT_LE(e.message.size(), 2 * AttributionLogText::MaxObjectChars);
       EXPECT_EQ(e.message.find('\n'), std::string::npos);
       for (unsigned char c : e.message) EXPECT_GE(c, 0x20) << "no raw control characters";
-      if (e.message.find(" attribution : ") != std::string::npos)
-        EXPECT_NO_THROW((void)nlohmann::json::parse(e.message.substr(e.message.find('['))));
+      if (e.message.find(" attribution : ") != std::string::npos) {
+        EXPECT_TRUE(nlohmann::json::accept(e.message.substr(e.message.find('['))));
+      }
     }
   }
   log.Clear();

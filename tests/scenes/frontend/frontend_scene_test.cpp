@@ -183,5 +183,47 @@ TEST_F(FrontendSceneTest, AnUnknownStoredModeReturnsHomeWithOneLogLine) {
   EXPECT_EQ(errors, 1);
 }
 
+// The first app-open ad comes 8 s into the splash and is closed; the menu takes over with its
+// banners loaded; the link the game was opened with is logged once, escaped.
+TEST_F(FrontendSceneTest, TheSplashOffersTheAppOpenAdAtEightSecondsAndLogsTheLaunchLinkOnce) {
+  options.deeplink = "rotraid://open?coins=100&note=\"hi\"";
+  ASSERT_EQ(Play("pref set PrivacyAccepted int 1\n"
+                 "wait 7.9\n"
+                 "dump before\n"
+                 "wait 0.3\n"
+                 "dump shown\n"
+                 "ad close\n"
+                 "wait 0.2\n"
+                 "dump closed\n"
+                 "wait 2\n"
+                 "dump menu\n"),
+            kExitOk);
+  EXPECT_EQ(Dump("before")["ads"]["fullScreen"], nullptr);
+  const Json shown = Dump("shown");
+  ASSERT_TRUE(shown["ads"]["fullScreen"].is_object());
+  EXPECT_EQ(shown["ads"]["fullScreen"]["format"], "appopen");
+  EXPECT_EQ(Object(shown, "AdmobAdsManager")["components"]["AdmobAdsManager"]["isAppOpenShowing"], true);
+  const Json closed = Dump("closed");
+  EXPECT_EQ(closed["ads"]["fullScreen"], nullptr);
+  const Json& service = Object(closed, "AdmobAdsManager")["components"]["AdmobAdsManager"];
+  EXPECT_EQ(service["isAppOpenShowing"], false);
+  EXPECT_EQ(service["primaryAppOpen"]["IsLoading"], true) << "the close loads the next one";
+
+  const Json menu = Dump("menu");
+  EXPECT_EQ(menu["scene"], "MainMenu");
+  int adaptive = 0;
+  for (const Json& banner : menu["ads"]["banners"])
+    if (banner["size"] == "adaptive") adaptive += banner["loaded"] == true;
+  EXPECT_EQ(adaptive, 1) << "the menu's banner has loaded";
+  EXPECT_EQ(Object(menu, "AdmobAdsManager")["components"]["AdmobAdsManager"]["isAdaptiveBannerLoaded"], true);
+  int links = 0;
+  for (const Json& line : menu["log"]) {
+    const std::string text = line["message"];
+    links += text == "QuelvaneSolarEngine: 0 {\"url\":\"rotraid://open?coins=100&note=\\\"hi\\\"\","
+                     "\"coins\":\"100\",\"note\":\"\\\"hi\\\"\"}";
+  }
+  EXPECT_EQ(links, 1);
+}
+
 }  // namespace
 }  // namespace rr

@@ -220,5 +220,26 @@ TEST_F(CollectRotsSceneTest, HomeGoesToTheMenu) {
   EXPECT_EQ(Dump("menu")["scene"], kMainMenuSceneName);
 }
 
+// The wait for the menu shows the medium rectangle, and the menu does not inherit it.
+TEST_F(CollectRotsSceneTest, TheLoadingPanelShowsTheMediumRectangleUntilTheNextSceneTakesOver) {
+  ASSERT_EQ(Play("wait 7\n"  // the banners load 5 s after the ad service has started
+                 "click SettingsBtn\n"
+                 "click HomeBtn\n"
+                 "wait 1\n"
+                 "dump loading\n"
+                 "wait 8.5\n"
+                 "dump menu\n"),
+            kExitOk);
+  auto mediumShown = [](const Json& dump) {
+    for (const Json& banner : dump["ads"]["banners"])
+      if (banner["size"] == "300x250") return banner["shown"] == true;
+    return false;
+  };
+  EXPECT_TRUE(mediumShown(Dump("loading")));
+  const Json menu = Dump("menu");
+  EXPECT_EQ(menu["scene"], kMainMenuSceneName);
+  EXPECT_FALSE(mediumShown(menu));
+}
+
 }  // namespace
 }  // namespace rr
