@@ -4,10 +4,12 @@
 //   BM_RaidDrawnFrame   the same frame drawn offscreen at 1480 x 720 (llvmpipe here), finished
 // The drawn frame should stay under 16.7 ms to hold 60 frames per second. Both report the heap
 // allocations and bytes per frame once warm: ours (allocs/frame, bytes/frame, which should be
-// 0) and the GL driver's apart.
+// 0) and the GL driver's apart. The drawn frame also says how long its logic took (update_us),
+// against BM_RaidLogicFrame's time for the same logic undrawn.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -105,14 +107,18 @@ void BM_RaidDrawnFrame(benchmark::State& state) {
     if (!view->Draw(raid.world, &error)) return state.SkipWithError(error.c_str());
   }
   const AllocationsPerFrame allocations;
+  double updateSeconds = 0;  // the logic's share of the frame, to hold against BM_RaidLogicFrame
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     raid.Step();
+    updateSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (!view->Draw(raid.world, &error)) {
       state.SkipWithError(error.c_str());
       break;
     }
   }
   allocations.Report(state);
+  state.counters["update_us"] = updateSeconds * 1e6 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RaidDrawnFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/input.h"
 #include "engine/platform/input_system.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -161,8 +162,37 @@ GameObject* EventSystem::currentSelectedGameObject() const {
 
 // --- the frame -------------------------------------------------------------------------------
 
+// Layout follows every setter at once; what changes it without one is the screen's size, a
+// canvas's scale, or the hierarchy (a widget under a new parent). Only then is every canvas
+// laid out again: walking the whole tree each frame costs little while it is in the caches,
+// but a drawn frame has just pushed it out of them.
+bool EventSystem::LayoutInputsChanged() {
+  bool changed = layoutVersion_ != world_.hierarchyVersion() || layoutScreen_ != Vector2(Screen::width(), Screen::height());
+  // World-space canvases (item labels, many) are not scaled; the overlays are a handful.
+  std::size_t overlays = 0;
+  for (const Canvas* c : SortedCanvases()) {
+    if (c->renderMode != RenderMode::ScreenSpaceOverlay) continue;
+    const float scale = c->scaleFactor();
+    if (overlays == layoutScales_.size()) {
+      layoutScales_.push_back(scale);
+      changed = true;
+    } else if (layoutScales_[overlays] != scale) {
+      layoutScales_[overlays] = scale;
+      changed = true;
+    }
+    ++overlays;
+  }
+  if (overlays != layoutScales_.size()) {
+    layoutScales_.resize(overlays);
+    changed = true;
+  }
+  layoutVersion_ = world_.hierarchyVersion();
+  layoutScreen_ = Vector2(Screen::width(), Screen::height());
+  return changed;
+}
+
 void EventSystem::OnInput() {
-  Canvas::ForceUpdateCanvases();
+  if (LayoutInputsChanged()) Canvas::ForceUpdateCanvases();
   ProcessTouches();
   ProcessMouse();
 }

@@ -70,6 +70,7 @@ class EventSystem final : public WorldSystem {
   void Release(Pointer& p, Vector2 position, bool canceled);
   void ProcessMouse();
   void ProcessTouches();
+  bool LayoutInputsChanged();
 
   // The sorted root canvases, with the keys they were sorted by, and the world's hierarchy
   // version then (0: sort again).
@@ -81,6 +82,10 @@ class EventSystem final : public WorldSystem {
   std::vector<Canvas*> sorted_;
   std::vector<SortKey> sortedKeys_;
   std::uint64_t sortedVersion_ = 0;
+  // What the canvases were last laid out for.
+  std::uint64_t layoutVersion_ = 0;
+  Vector2 layoutScreen_{-1.0f};
+  std::vector<float> layoutScales_;
 
   World& world_;
   std::vector<Canvas*> canvases_;
