@@ -104,8 +104,10 @@ void PoseRig(const CharacterRig& rig, const RigMotion& m, RigDetail detail, std:
   const float upper = std::clamp(m.upperWeight, 0.0f, 1.0f);
   const bool aiming =
       NameContains(m.upperState, "fire") || NameContains(m.upperState, "aim") || NameContains(m.upperState, "gun");
-  const bool carrying = NameContains(m.upperState, "carry") || NameContains(m.upperState, "hold") || m.handUp;
-  const float upperPose = aiming || carrying ? upper : 0.0f;
+  // Carrying lifts the load overhead; holding keeps it in front of the chest.
+  const bool holding = NameContains(m.upperState, "hold");
+  const bool carrying = NameContains(m.upperState, "carry") || m.handUp;
+  const float upperPose = aiming || carrying || holding ? upper : 0.0f;
   const glm::mat4 shoulders = glm::translate(hips, glm::vec3(0, torsoLen * 0.95f, 0));
   for (int side = -1; side <= 1; side += 2) {
     float armSwing = side < 0 ? -swing * 0.8f : swing * 0.8f;
@@ -122,7 +124,7 @@ void PoseRig(const CharacterRig& rig, const RigMotion& m, RigDetail detail, std:
       elbow = 10;
     }
     if (upperPose > 0 && !(lying || standing)) {
-      const float target = aiming ? (side > 0 ? 90.0f : 75.0f) : 165.0f;
+      const float target = aiming ? (side > 0 ? 90.0f : 75.0f) : holding && !carrying ? 70.0f : 165.0f;
       armSwing = armSwing + (target - armSwing) * upperPose;
       spread = spread + ((aiming ? 4.0f : 10.0f) - spread) * upperPose;
       elbow = elbow * (1 - upperPose);
