@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "scenes/checkpoint/checkpoint_scene.h"
+#include "scenes/common/scene_names.h"
 #include "scenes/frontend/main_menu_scene.h"
 #include "scenes/frontend/splash_scene.h"
 #include "scenes/raid/collect_rots_scene.h"
@@ -16,6 +18,7 @@ const std::vector<SceneEntry>& SceneList() {
     s.push_back({kSplashSceneIndex, kSplashSceneName, BuildSplashScene});
     s.push_back({kMainMenuSceneIndex, kMainMenuSceneName, BuildMainMenuScene});
     s.push_back({kCollectRotsSceneIndex, kCollectRotsSceneName, BuildCollectRotsScene});
+    s.push_back({kCheckpointSceneIndex, kCheckpointSceneName, BuildCheckpointScene});
     s.push_back({kTestSceneIndex, kTestSceneName, [] { BuildTestScene(1); }});
     s.push_back({kCrowdSceneIndex, kCrowdSceneName, [] { BuildTestScene(kCrowdSize); }});
     std::sort(s.begin(), s.end(), [](const SceneEntry& a, const SceneEntry& b) { return a.buildIndex < b.buildIndex; });

@@ -1,0 +1,40 @@
+#include "scenes/checkpoint/checkpoint_data.h"
+
+#include "engine/core/game_object.h"
+
+namespace rr {
+extern const char* const kCheckpointLayoutJson;  // generated from data/checkpoint_layout.json
+extern const char* const kCheckpointGoodsJson;   // generated from data/checkpoint_goods.json
+}  // namespace rr
+
+namespace rr::checkpoint {
+
+using layout::Json;
+
+const Json& CheckpointLayout() {
+  static const Json layout = layout::Parse(kCheckpointLayoutJson, "data/checkpoint_layout.json");
+  return layout;
+}
+
+const Json& CheckpointGoods() {
+  static const Json goods = layout::Parse(kCheckpointGoodsJson, "data/checkpoint_goods.json");
+  return goods;
+}
+
+WidgetPlace HudPlace(const Json& hud, const char* name, WidgetPlace fallback) {
+  const Json& j = layout::Member(hud, name);
+  return {layout::Vec2(j, "anchor", fallback.anchor), layout::Vec2(j, "position", fallback.position),
+          layout::Vec2(j, "size", fallback.size)};
+}
+
+Vector3 PositionOf(const Json& j, Vector3 fallback) { return layout::Vec3(j, "position", fallback); }
+
+Quaternion HeadingOf(const Json& j, float fallback) { return Euler(0, layout::Number(j, "heading", fallback), 0); }
+
+Transform* Marker(const std::string& name, Transform* parent, const Vector3& position, const Quaternion& rotation) {
+  GameObject* g = GameObject::Create(name, parent);
+  g->transform()->SetPositionAndRotation(position, rotation);
+  return g->transform();
+}
+
+}  // namespace rr::checkpoint

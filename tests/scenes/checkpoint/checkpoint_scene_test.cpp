@@ -1,0 +1,178 @@
+// The checkpoint scene played by the headless runner, read back from its dumps. The worker's
+// goods are drawn from the seed, so each test first finds a seed that sends the worker it needs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/debug.h"
+#include "engine/math/vector.h"
+#include "runtime/headless_runner.h"
+#include "scenes/common/scene_names.h"
+#include "scenes/scene_registry.h"
+
+namespace rr {
+namespace {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+class CheckpointSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "rotraid-checkpoint-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    RegisterScenes();
+    options.headless = true;
+    options.dataDir = (dir / "data").string();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  // Plays the script in the checkpoint; "dump NAME" writes dir/NAME.json.
+  int Play(const std::string& script) {
+    std::string text;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("dump ", 0) == 0) line = "dump " + (dir / (line.substr(5) + ".json")).string();
+      text += line + "\n";
+    }
+    options.scriptFile = (dir / "run.script").string();
+    std::ofstream(options.scriptFile) << text;
+    return HeadlessRunner::Run(options, kCheckpointSceneIndex);
+  }
+  Json Dump(const std::string& name) const {
+    std::ifstream f(dir / (name + ".json"));
+    return Json::parse(f, nullptr, false);
+  }
+  // Dumps every step seconds up to seconds, named t1, t2, ...
+  static std::string Timeline(float step, float seconds) {
+    std::string s;
+    for (int i = 1; i * step <= seconds + 1e-4f; ++i) s += "wait " + std::to_string(step) + "\ndump t" + std::to_string(i) + "\n";
+    return s;
+  }
+
+  static const Json* Find(const Json& dump, const std::function<bool(const Json&)>& match) {
+    for (const Json& o : dump["objects"])
+      if (match(o)) return &o;
+    return nullptr;
+  }
+  static const Json& Object(const Json& dump, const std::string& path) {
+    static const Json none;
+    const Json* o = Find(dump, [&](const Json& x) { return x["path"] == path; });
+    if (!o) ADD_FAILURE() << "no object " << path;
+    return o ? *o : none;
+  }
+  static const Json* Worker(const Json& dump) {
+    return Find(dump, [](const Json& o) { return o["components"].contains("WorkerInventory"); });
+  }
+  static const Json& Component(const Json& dump, const std::string& path, const std::string& type) {
+    return Object(dump, path)["components"][type];
+  }
+  static Vector3 Position(const Json& object) {
+    const Json& p = object["position"];
+    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+  }
+  static bool Active(const Json& dump, const std::string& path) { return Object(dump, path)["active"] == true; }
+  static int Coin(const Json& dump) { return dump["prefs"].contains("Coin") ? dump["prefs"]["Coin"].get<int>() : 0; }
+
+  // A seed whose worker, 1.5 s in, carries goods of kind ("Legit", "Stolen") or none (""),
+  // and hides a stolen item exactly when hidesLoot.
+  std::uint32_t SeedFor(const std::string& kind, bool hidesLoot = false) {
+    for (std::uint32_t seed = 1; seed < 60; ++seed) {
+      options.seed = seed;
+      if (Play("wait 1.5\ndump probe\n") != kExitOk) continue;
+      Json probe = Dump("probe");
+      const Json* w = Worker(probe);
+      if (!w) continue;
+      const Json& inv = (*w)["components"]["WorkerInventory"];
+      const bool hidden = !inv["hiddenItem"].is_null() &&
+                          Component(probe, inv["hiddenItem"], "WorkerItem")["ItemType"] == "Stolen";
+      std::string carried;
+      if (!inv["carriedItem"].is_null()) carried = Component(probe, inv["carriedItem"], "WorkerItem")["ItemType"];
+      if (carried == kind && hidden == hidesLoot) return seed;
+    }
+    ADD_FAILURE() << "no seed sends a worker with " << (kind.empty() ? "nothing" : kind);
+    return 1;
+  }
+
+  LogCapture quiet;
+  fs::path dir;
+  RunOptions options;
+};
+
+// One honest worker: it comes 1 s after the start, hands its goods over at the store (1 s of
+// glide, then the credit; 0.5 s later the shelf; 2.5 s later the walk on), passes the scanner
+// on green and waits at the pay point with the let-pass offer and the keypad armed.
+TEST_F(CheckpointSceneTest, AWorkerHandsItsGoodsInPassesTheScannerAndWaitsAtThePayPoint) {
+  options.seed = SeedFor("Legit");
+  constexpr float kStep = 0.25f;
+  ASSERT_EQ(Play(Timeline(kStep, 22)), kExitOk);
+  std::vector<Json> t;
+  for (int i = 1; i * kStep <= 22 + 1e-4f; ++i) t.push_back(Dump("t" + std::to_string(i)));
+  auto at = [&](std::size_t i) { return (i + 1) * kStep; };
+
+  EXPECT_EQ(Worker(t[2]), nullptr);  // 0.75 s
+  ASSERT_NE(Worker(t[4]), nullptr);  // 1.25 s
+  EXPECT_LT(Distance(Position(*Worker(t[4])), Position(Object(t[4], "Route/SpawnPoint"))), 0.8f);
+
+  float entered = -1, deposited = -1, sentOn = -1, arrived = -1;
+  const Vector3 spot = Position(Object(t[0], "Env/StoreSpot"));
+  const Vector3 pay = Position(Object(t[0], "Route/PayDestination"));
+  std::string goodsPath;
+  int price = 0;
+  for (std::size_t i = 4; i < t.size(); ++i) {
+    const Json* w = Worker(t[i]);
+    ASSERT_NE(w, nullptr) << at(i);
+    const Json& inv = (*w)["components"]["WorkerInventory"];
+    if (entered < 0 && Distance(Position(*w), spot) < 0.2f) entered = at(i);
+    if (deposited < 0 && inv["hasDeposited"] == true) {
+      deposited = at(i);
+      goodsPath = inv["carriedItem"];
+      price = Component(t[i], goodsPath, "WorkerItem")["Price"];
+      EXPECT_EQ(Coin(t[i]), price);
+      EXPECT_EQ(Component(t[i], "HUD/GamePlayPanel/FactoryCashPanel/TotalCashTxt", "Text")["text"],
+                "Factory Cash: " + std::to_string(price));
+    }
+    if (sentOn < 0 && inv["CurrentTargetPos"] == "Route/PayDestination") sentOn = at(i);
+    if (arrived < 0 && Distance(Position(*w), pay) < 0.2f) arrived = at(i);
+  }
+  ASSERT_GT(entered, 0);
+  EXPECT_NEAR(deposited - entered, 1.0f, 2 * kStep);
+  EXPECT_NEAR(sentOn - entered, 4.0f, 2 * kStep);
+  ASSERT_GT(arrived, sentOn);
+
+  // The goods stand on a shelf of the store.
+  const Json& last = t.back();
+  EXPECT_EQ(goodsPath.rfind("Env/StoreZone/", 0), 0u) << goodsPath;
+  const Vector3 onShelf = Position(Object(last, goodsPath));
+  bool shelved = false;
+  for (const char* shelf : {"Env/ShelfArea1", "Env/ShelfArea2"})
+    shelved |= Distance(Vector3(onShelf.x, 0, onShelf.z), Vector3(Position(Object(last, shelf)).x, 0,
+                                                                   Position(Object(last, shelf)).z)) < 1.0f;
+  EXPECT_TRUE(shelved);
+  EXPECT_EQ(Coin(last), price);
+
+  // The scanner judged it clean; the pay point offers let-pass and arms the keypad.
+  EXPECT_EQ(Component(last, "Env/ScannerZone", "ScannerZone")["isFlashing"], false);
+  EXPECT_TRUE(Active(last, "Env/GreenLight"));
+  EXPECT_FALSE(Active(last, "Env/RedLight"));
+  EXPECT_TRUE(Active(last, "HUD/EnterSalaryPanel"));
+  EXPECT_EQ(Component(last, "HUD/GamePlayPanel/letPassButton", "Button")["attentionAnimation"], true);
+  EXPECT_EQ(Component(last, "HUD/GamePlayPanel/Keypad", "SalaryUIManager")["CanPaySalary"], true);
+  EXPECT_LT(Distance(Position(Object(last, "Main Camera")), Position(Object(last, "CameraViews/SalaryView"))), 0.01f);
+}
+
+}  // namespace
+}  // namespace rr
