@@ -185,6 +185,9 @@ class AdmobAdsManager : public Behaviour {
   // Inside a catch block: the failed SDK call is dropped with one warning per call and error,
   // so a missing bridge shows once rather than on every retry.
   void DropSdkFailure(std::string_view call);
+  // Runs an SDK call of the named operation; a failure it raises is dropped as DropSdkFailure
+  // says. True when the call went through.
+  bool TrySdkCall(std::string_view call, const std::function<void()>& sdkCall);
 
   void OnInterstitialLoaded(const std::string& adUnitId, const MaxAdInfo& info);
   void OnInterstitialLoadFailed(const std::string& adUnitId, const MaxErrorInfo& error);

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <exception>
+#include <functional>
 
 #include "engine/core/time.h"
 #include "engine/platform/player_prefs.h"
@@ -40,19 +41,14 @@ constexpr float kAppOpenMaxRetryDelay = 30.0f;
 
 }  // namespace
 
-// Runs an SDK call; a failure it raises is dropped with one line through Log. Returns whether
-// the call went through.
-template <class Call>
-static bool DropFailure(const AdmobAdsManager& ads, const char* step, Call&& call) {
+bool AdmobAdsManager::TrySdkCall(std::string_view call, const std::function<void()>& sdkCall) {
   try {
-    call();
+    sdkCall();
     return true;
-  } catch (const std::exception& e) {
-    ads.Log(std::string("Vok >> Admob:") + step + " failed: " + e.what());
   } catch (...) {
-    ads.Log(std::string("Vok >> Admob:") + step + " failed");
+    DropSdkFailure(call);
+    return false;
   }
-  return false;
 }
 
 // --- start-up --------------------------------------------------------------------------------
@@ -64,7 +60,7 @@ void AdmobAdsManager::InitAdmob() {
     TryingtoInitializedAgain();
     return;
   }
-  DropFailure(*this, "Start_Initializing", [&] {
+  TrySdkCall("InitAdmob", [&] {
     MobileAds::SetRequestConfiguration(RequestConfiguration{{ADMOB_TEST_DEVICE_ID}});
     Log("Vok >> Admob:Start_Initializing");
     MobileAds::Initialize([self = Ref<AdmobAdsManager>(this)](const InitializationStatus& status) {
@@ -96,7 +92,7 @@ void AdmobAdsManager::OnAdmobInitialized(const InitializationStatus& status) {
 void AdmobAdsManager::LoadAdaptiveBanner() {
   if (!isAdmobInitialized || !HasNetwork() || isAdaptiveBannerLoaded || isAdaptiveBannerLoading) return;
   isAdaptiveBannerLoading = true;
-  const bool asked = DropFailure(*this, "adaptiveBanner:Load", [&] {
+  const bool asked = TrySdkCall("LoadAdaptiveBanner", [&] {
     if (!AdaptiveBanner) Create_AdaptiveBannerView();
     AdaptiveBanner->LoadAd(AdRequest{});
   });
@@ -153,7 +149,7 @@ void AdmobAdsManager::OnAdaptiveBannerLoadFailed(const LoadAdError& error) {
   ++adaptiveRetryCount;
   CancelInvoke("LoadAdaptiveBanner");
   adaptiveHandlers_.clear();
-  if (AdaptiveBanner) DropFailure(*this, "adaptiveBanner:Destroy", [&] { AdaptiveBanner->Destroy(); });
+  if (AdaptiveBanner) TrySdkCall("DestroyAdaptiveBanner", [&] { AdaptiveBanner->Destroy(); });
   AdaptiveBanner.reset();
   const float delay = BannerRetryDelay(adaptiveRetryCount);
   Log(Format("Vok >> adaptiveBanner: Retry #%d/%d scheduled in %.1fs", adaptiveRetryCount, ADAPTIVE_MAX_RETRY, delay));
@@ -170,7 +166,7 @@ void AdmobAdsManager::ReloadAdaptiveForecly() {
 void AdmobAdsManager::ShowAdaptiveBanner(AdPosition position) {
   if (!isAdmobInitialized) return;
   if (isAdaptiveBannerLoaded && AdaptiveBanner) {
-    DropFailure(*this, "adaptiveBanner:Show", [&] {
+    TrySdkCall("ShowAdaptiveBanner", [&] {
       AdaptiveBanner->SetPosition(position);
       AdaptiveBanner->Show();
     });
@@ -180,7 +176,7 @@ void AdmobAdsManager::ShowAdaptiveBanner(AdPosition position) {
 }
 
 void AdmobAdsManager::HideAdaptiveBannerEvent() {
-  if (AdaptiveBanner) DropFailure(*this, "adaptiveBanner:Hide", [&] { AdaptiveBanner->Hide(); });
+  if (AdaptiveBanner) TrySdkCall("HideAdaptiveBannerEvent", [&] { AdaptiveBanner->Hide(); });
   Log("Vok >> Admob:smallBanner:Hide");
 }
 
@@ -189,7 +185,7 @@ void AdmobAdsManager::HideAdaptiveBannerEvent() {
 void AdmobAdsManager::LoadMediumBanner() {
   if (!isAdmobInitialized || !HasNetwork() || isMediumBannerLoaded || isMediumBannerLoading) return;
   isMediumBannerLoading = true;
-  const bool asked = DropFailure(*this, "MRec:Load", [&] {
+  const bool asked = TrySdkCall("LoadMediumBanner", [&] {
     if (!MediumBanner) Create_MediumBannerView();
     MediumBanner->Hide();
     MediumBanner->LoadAd(AdRequest{});
@@ -226,7 +222,7 @@ void AdmobAdsManager::OnMediumBannerLoadFailed(const LoadAdError& error) {
   ++mediumRetryCount;
   CancelInvoke("LoadMediumBanner");
   mediumHandlers_.clear();
-  if (MediumBanner) DropFailure(*this, "MRec:Destroy", [&] { MediumBanner->Destroy(); });
+  if (MediumBanner) TrySdkCall("DestroyMediumBanner", [&] { MediumBanner->Destroy(); });
   MediumBanner.reset();
   const float delay = BannerRetryDelay(mediumRetryCount);
   Log(Format("MRec \u2192 Retry #%d/%d in %.1fs", mediumRetryCount, MEDIUM_MAX_RETRY, delay));
@@ -244,14 +240,16 @@ void AdmobAdsManager::ShowMediumBanner(AdPosition position) {
     }
   } catch (const std::exception& e) {
     Log(std::string("MRec Error: ") + e.what());
+    DropSdkFailure("ShowMediumBanner");
   } catch (...) {
     Log("MRec Error: unknown failure");
+    DropSdkFailure("ShowMediumBanner");
   }
 }
 
 void AdmobAdsManager::HideMediumBannerEvent() {
   if (!MediumBanner) return;
-  DropFailure(*this, "mediumBanner:Hide", [&] { MediumBanner->Hide(); });
+  TrySdkCall("HideMediumBannerEvent", [&] { MediumBanner->Hide(); });
   Log("Vok >> Admob:mediumBanner:Hide");
 }
 
@@ -270,7 +268,7 @@ void AdmobAdsManager::LoadAppOpen(AppOpenSlot& slot) {
   Log("Vok >> AppOpen Loading: " + slot.AdUnitId);
   slot.IsLoading = true;
   const SlotMember member = MemberOf(slot);
-  const bool asked = DropFailure(*this, "AppOpen:Load", [&] {
+  const bool asked = TrySdkCall("LoadAppOpen", [&] {
     AppOpenAd::Load(slot.AdUnitId, AdRequest{},
                     [self = Ref<AdmobAdsManager>(this), member](std::shared_ptr<AppOpenAd> ad,
                                                                 const std::optional<LoadAdError>& error) {
@@ -294,7 +292,7 @@ void AdmobAdsManager::OnAppOpenLoaded(SlotMember member, std::shared_ptr<AppOpen
   }
   // The ad this one replaces (shown, or no longer showable) is destroyed first.
   slot.AdEvents.clear();
-  if (slot.Ad) DropFailure(*this, "AppOpen:Destroy", [&] { slot.Ad->Destroy(); });
+  if (slot.Ad) TrySdkCall("DestroyAppOpen", [&] { slot.Ad->Destroy(); });
   slot.Ad = std::move(ad);
   slot.IsLoaded = true;
   slot.RetryDelay = kAppOpenFirstRetryDelay;
@@ -335,7 +333,7 @@ void AdmobAdsManager::OnAppOpenFailedToShow(SlotMember member, const AdError& er
   isAppOpenShowing = false;
   Log("Vok >> AppOpen Show Failed: " + error.message);
   slot.AdEvents.clear();
-  if (slot.Ad) DropFailure(*this, "AppOpen:Destroy", [&] { slot.Ad->Destroy(); });
+  if (slot.Ad) TrySdkCall("DestroyAppOpen", [&] { slot.Ad->Destroy(); });
   slot.Ad.reset();
   slot.IsLoaded = false;
   RetryLoadAppOpen(slot);
@@ -348,12 +346,12 @@ void AdmobAdsManager::ShowAppOpen(AppOpenSlot& slot) {
     return;
   }
   bool showable = false;
-  DropFailure(*this, "AppOpen:CanShowAd", [&] { showable = slot.Ad && slot.IsLoaded && slot.Ad->CanShowAd(); });
+  TrySdkCall("CanShowAd", [&] { showable = slot.Ad && slot.IsLoaded && slot.Ad->CanShowAd(); });
   if (showable) {
     Log("Vok >> AppOpen Showing: " + slot.AdUnitId);
     isAppOpenShowing = true;
     // A show the SDK refused outright leaves nothing on screen to wait for.
-    if (!DropFailure(*this, "AppOpen:Show", [&] { slot.Ad->Show(); })) isAppOpenShowing = false;
+    if (!TrySdkCall("ShowAppOpen", [&] { slot.Ad->Show(); })) isAppOpenShowing = false;
     return;
   }
   slot.IsLoaded = false;
@@ -396,7 +394,7 @@ void AdmobAdsManager::GetGDPR_Consent() {
   request.tagForUnderAgeOfConsent = false;
   request.consentDebugSettings.debugGeography = DebugGeography::EEA;
   request.consentDebugSettings.testDeviceHashedIds = {UMP_TEST_DEVICE_HASHED_ID};
-  DropFailure(*this, "Consent:Update", [&] {
+  TrySdkCall("GetGDPR_Consent", [&] {
     ConsentInformation::Update(request, [self = Ref<AdmobAdsManager>(this)](const std::optional<FormError>& error) {
       if (AdmobAdsManager* ads = self.get()) ads->OnConsentInfoUpdated(error);
     });
@@ -410,12 +408,12 @@ void AdmobAdsManager::OnConsentInfoUpdated(const std::optional<FormError>& error
     return;
   }
   bool available = false;
-  DropFailure(*this, "Consent:IsConsentFormAvailable", [&] { available = ConsentInformation::IsConsentFormAvailable(); });
+  TrySdkCall("IsConsentFormAvailable", [&] { available = ConsentInformation::IsConsentFormAvailable(); });
   if (available) LoadConsentForm();
 }
 
 void AdmobAdsManager::LoadConsentForm() {
-  DropFailure(*this, "Consent:LoadForm", [&] {
+  TrySdkCall("LoadConsentForm", [&] {
     ConsentForm::Load([self = Ref<AdmobAdsManager>(this)](std::shared_ptr<ConsentForm> form,
                                                           const std::optional<FormError>& error) {
       if (AdmobAdsManager* ads = self.get()) ads->OnLoadConsentForm(std::move(form), error);
@@ -432,7 +430,7 @@ void AdmobAdsManager::OnLoadConsentForm(std::shared_ptr<ConsentForm> consentForm
   _consentForm = std::move(consentForm);
   // The status is read afresh for each test, as the form may change it.
   if (ConsentInformation::ConsentStatus() == ConsentStatus::Required && _consentForm) {
-    DropFailure(*this, "Consent:ShowForm", [&] {
+    TrySdkCall("ShowConsentForm", [&] {
       _consentForm->Show([self = Ref<AdmobAdsManager>(this)](const std::optional<FormError>& e) {
         if (AdmobAdsManager* ads = self.get()) ads->OnShowForm(e);
       });
