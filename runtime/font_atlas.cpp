@@ -46,15 +46,24 @@ bool FontAtlas::Load(const std::string& path, std::string* error) {
   pixels_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
   const int rows = stbtt_BakeFontBitmap(ttf.data(), 0, kBakePixels, pixels_.data(), kAtlasSize, kAtlasSize,
                                         static_cast<int>(kFirst), static_cast<int>(kCount), baked.data());
-  if (rows == 0) {
+  // The typographic punctuation (quotes, dashes, ellipsis) goes in the rows below.
+  std::vector<stbtt_bakedchar> punctuation(kPunctuationCount);
+  const int more = rows > 0 ? stbtt_BakeFontBitmap(ttf.data(), 0, kBakePixels, pixels_.data() + rows * kAtlasSize,
+                                                   kAtlasSize, kAtlasSize - rows, static_cast<int>(kPunctuationFirst),
+                                                   static_cast<int>(kPunctuationCount), punctuation.data())
+                            : 0;
+  if (rows <= 0 || more <= 0) {
     pixels_.clear();
     if (error) *error = "cannot bake font " + path;
     return false;
   }
   glyphs_.clear();
-  for (const stbtt_bakedchar& b : baked)
-    glyphs_.push_back({static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
-                       static_cast<float>(b.y1), b.xoff, b.yoff, b.xadvance});
+  auto keep = [this](const stbtt_bakedchar& b, float top) {
+    glyphs_.push_back({static_cast<float>(b.x0), static_cast<float>(b.y0) + top, static_cast<float>(b.x1),
+                       static_cast<float>(b.y1) + top, b.xoff, b.yoff, b.xadvance});
+  };
+  for (const stbtt_bakedchar& b : baked) keep(b, 0);
+  for (const stbtt_bakedchar& b : punctuation) keep(b, static_cast<float>(rows));
   int asc = 0, desc = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
   const float scale = stbtt_ScaleForPixelHeight(&info, kBakePixels);
@@ -65,6 +74,8 @@ bool FontAtlas::Load(const std::string& path, std::string* error) {
 }
 
 const FontAtlas::Glyph& FontAtlas::GlyphFor(std::uint32_t cp) const {
+  if (cp >= kPunctuationFirst && cp < kPunctuationFirst + kPunctuationCount)
+    return glyphs_[kCount + cp - kPunctuationFirst];
   if (cp < kFirst || cp >= kFirst + kCount) cp = '?';
   return glyphs_[cp - kFirst];
 }

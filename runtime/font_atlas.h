@@ -52,8 +52,9 @@ class FontAtlas {
   };
   const Glyph& GlyphFor(std::uint32_t codepoint) const;
   std::vector<std::uint8_t> pixels_;
-  std::vector<Glyph> glyphs_;           // for kFirst .. kFirst + kCount
-  static constexpr std::uint32_t kFirst = 32, kCount = 224;  // Latin-1
+  std::vector<Glyph> glyphs_;  // kFirst .. kFirst + kCount, then the punctuation range
+  static constexpr std::uint32_t kFirst = 32, kCount = 224;                          // Latin-1
+  static constexpr std::uint32_t kPunctuationFirst = 0x2010, kPunctuationCount = 0x18;  // dashes to bullets
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;
   float vOffset_ = 0, vScale_ = 1;
 };

@@ -170,7 +170,7 @@ RigMotion Renderer::Impl::ReadMotion(const CharacterRig& rig) {
     for (const auto& p : a->runtimeAnimatorController()->parameters()) {
       if (p.name == "MoveForward") motion.moveForward = a->GetFloat(p.name);
       else if (p.name == "MoveSide") motion.moveSide = a->GetFloat(p.name);
-      else if (p.name == "MovementSpeed") motion.movementSpeed = a->GetFloat(p.name);
+      else if (p.name == "MovementSpeed" || p.name == "Speed") motion.movementSpeed = a->GetFloat(p.name);
       else if (p.name == "HandUp") motion.handUp = a->GetBool(p.name);
     }
     if (a->layerCount() > 0) {

@@ -20,7 +20,7 @@ namespace rr {
 
 using layout::Json;
 
-void BuildEnemyBase(const Json& entry, Transform& env) {
+HomeBaseZone* BuildEnemyBase(const Json& entry, Transform& env) {
   const Json& cat = layout::RotCatalogueData();
   const std::string name = layout::String(entry, "name", "EnemyBase");
   const Vector3 center = layout::Vec3(entry, "center", {0, 0, 20});
@@ -58,6 +58,7 @@ void BuildEnemyBase(const Json& entry, Transform& env) {
                  {opening * 0.5f + layout::Number(timer, "beside", 0.9f), layout::Number(timer, "height", 1.9f),
                   -hz - layout::Number(timer, "outside", 0.7f)});
   StockBase(*zone, layout::Member(entry, "prePlaced"), name);
+  return zone;
 }
 
 }  // namespace rr

@@ -6,9 +6,10 @@
 
 namespace rr {
 
+class HomeBaseZone;
 class Transform;
 
 // Call before the navigation mesh is baked.
-void BuildEnemyBase(const layout::Json& entry, Transform& env);
+HomeBaseZone* BuildEnemyBase(const layout::Json& entry, Transform& env);
 
 }  // namespace rr

@@ -3,6 +3,7 @@
 namespace rr {
 extern const char* const kRaidLayoutJson;     // generated from data/raid_layout.json
 extern const char* const kRotCatalogueJson;  // generated from data/rot_catalogue.json
+extern const char* const kRaidWorldJson;     // generated from data/raid_world.json
 }  // namespace rr
 
 namespace rr::layout {
@@ -15,6 +16,11 @@ const Json& RaidLayout() {
 const Json& RotCatalogueData() {
   static const Json catalogue = Parse(kRotCatalogueJson, "data/rot_catalogue.json");
   return catalogue;
+}
+
+const Json& RaidWorld() {
+  static const Json world = Parse(kRaidWorldJson, "data/raid_world.json");
+  return world;
 }
 
 }  // namespace rr::layout

@@ -31,7 +31,8 @@ PrimitiveType ShapeNamed(const std::string& name) {
   return PrimitiveType::Sphere;
 }
 
-// Items carry an animation controller of their own: walking home, or standing.
+}  // namespace
+
 AnimatorControllerPtr ItemAnimatorController() {
   static const AnimatorControllerPtr controller = [] {
     auto c = std::make_shared<AnimatorController>("Rot");
@@ -40,8 +41,6 @@ AnimatorControllerPtr ItemAnimatorController() {
   }();
   return controller;
 }
-
-}  // namespace
 
 const std::vector<RotKind>& RotCatalogue() {
   static const std::vector<RotKind> rots = [] {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animator_controller.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
 #include "engine/render/mesh_renderer.h"
@@ -32,6 +33,9 @@ struct RotKind {
 const std::vector<RotKind>& RotCatalogue();
 // The kind with that id; null, with a warning unless id is empty, when there is none.
 const RotKind* FindRot(const std::string& id);
+
+// The controller every rot carries: the bool "IsMove", walking or standing.
+AnimatorControllerPtr ItemAnimatorController();
 
 PickableObject* BuildRot(const RotKind& kind, const std::string& name, Transform* parent, const Vector3& position,
                          ItemAcquisitionType type);

@@ -9,12 +9,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
+#include "game/foundation/i_owner.h"  // GetOwnerInterface reads it inline
 
 namespace rr {
 
 class BaseSlotManager;
 class Collider;
-class IOwner;
 class LaserBarrierController;
 class PickableObject;
 class Text;

@@ -117,7 +117,9 @@ void DialogPanelController::StopTyping() {
   if (AudioSource* sound = typingLoopSource.get(); sound && sound->isPlaying()) sound->Stop();
 }
 
+// Once the conversation is over there is nothing left to skip.
 void DialogPanelController::ShowOk() {
+  SetShown(skipButton, false);
   Button* ok = okButton.get();
   if (!ok) return;
   ok->gameObject()->SetActive(true);

@@ -1,5 +1,7 @@
 #include "game/raid/world/reward_trigger_point.h"
 
+#include <cctype>
+
 #include "engine/animation/aim_rig.h"
 #include "engine/animation/animator.h"
 #include "engine/core/debug.h"
@@ -59,6 +61,13 @@ void HideHeldWeapons(PlayerCharacterController& player) {
   SetShown(player.gunController.get(), false);
 }
 
+// What the HUD's unlock button says on this pad: "UNLOCK GUN".
+std::string OfferLabel(RewardTriggerPoint::TriggerType type) {
+  std::string label = std::string("UNLOCK ") + ToString(type);
+  for (char& c : label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return label;
+}
+
 PlayerCharacterController* CurrentCharacterOf(const Collider& other) {
   auto* player = other.GetComponent<PlayerCharacterController>();
   return player && player->isActiveAndEnabled() ? player : nullptr;
@@ -76,8 +85,12 @@ const char* ToString(RewardTriggerPoint::TriggerType type) {
   }
 }
 
-std::string RewardTriggerPoint::UnlockKey() const { return PrefKeys::TriggerUnlocked(TriggerID, ToString(triggerType)); }
-std::string RewardTriggerPoint::ProgressKey() const { return PrefKeys::TriggerProgress(TriggerID, ToString(triggerType)); }
+std::string RewardTriggerPoint::UnlockKey() const {
+  return PrefKeys::TriggerUnlocked(TriggerID, ToString(triggerType));
+}
+std::string RewardTriggerPoint::ProgressKey() const {
+  return PrefKeys::TriggerProgress(TriggerID, ToString(triggerType));
+}
 
 bool RewardTriggerPoint::IsInert() const {
   const int type = static_cast<int>(triggerType);
@@ -120,10 +133,11 @@ void RewardTriggerPoint::OnTriggerEnter(Collider& other) {
   if (Button* button = UnlockButton()) {
     button->gameObject()->SetActive(true);
     button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(this, [self = Ref<RewardTriggerPoint>(this), p = Ref<PlayerCharacterController>(player)] {
+    Ref<PlayerCharacterController> p(player);
+    button->onClick.AddListener(this, [self = Ref<RewardTriggerPoint>(this), p] {
       if (RewardTriggerPoint* pad = self.get()) pad->ShowRewardAndUnlock(p.get());
     });
-    if (Text* label = button->GetComponentInChildren<Text>(true)) label->text = std::string("UNLOCK ") + ToString(triggerType);
+    if (Text* label = button->GetComponentInChildren<Text>(true)) label->text = OfferLabel(triggerType);
   }
   pendingRequest = StartCoroutine(AutoUnlock(player, AutoRequestDelay));
   Debug::Log("[TriggerPoint] Player entered reward trigger point.", this);
@@ -199,11 +213,25 @@ void RewardTriggerPoint::Unlock(PlayerCharacterController* player) {
 }
 
 // The pad offers its Player. After a restart made the character parked here current again, it
-// offers the one it handed out before, wherever that one waits.
+// offers the one it handed out before, wherever that one waits; when a choice in the menu made
+// its Player the starting character, the one that took its place on the pad.
 PlayerCharacterController* RewardTriggerPoint::Offered(const PlayerCharacterController* current) const {
   if (PlayerCharacterController* p = Player.get(); p && p != current) return p;
   if (PlayerCharacterController* p = lastGranted.get(); p && p != current) return p;
-  return nullptr;
+  VantorraGameManager* game = VantorraGameManager::Instance();
+  if (!game) return nullptr;
+  PlayerCharacterController* nearest = nullptr;
+  float nearestDistance = WaitingRange;
+  for (const auto& g : game->Players) {
+    auto* p = g ? g->GetComponent<PlayerCharacterController>() : nullptr;
+    if (!p || p == current) continue;
+    const float d = Distance(p->transform()->position(), transform()->position());
+    if (d < nearestDistance) {
+      nearest = p;
+      nearestDistance = d;
+    }
+  }
+  return nearest;
 }
 
 void RewardTriggerPoint::SwapCharacter(PlayerCharacterController* current) {

@@ -25,6 +25,7 @@ class RewardTriggerPoint final : public Behaviour {
   enum class TriggerType { None = 0, Player = 1, Tool = 2, Pet = 3, Gun = 4 };
   static constexpr float CoolDownSeconds = 15;
   static constexpr float AutoRequestDelay = 1;  // seconds on the pad before the video is asked for
+  static constexpr float WaitingRange = 3;      // metres: a character this near waits on the pad
 
   int TriggerID = -1;  // the pad's number in its keys; for Tool and Gun also the weapon's index
   TriggerType triggerType = TriggerType::None;

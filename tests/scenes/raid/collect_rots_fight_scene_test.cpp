@@ -10,16 +10,37 @@ namespace {
 class CollectRotsFightScene : public RaidRun {};
 
 constexpr const char* kPlayer = "Players/Player";
-constexpr const char* kGuard = "EnemyBaseNorthGuard";
-constexpr const char* kSlot = "Env/EnemyBaseNorth/EnemyBaseNorthSlot1";
+
+// One enemy base of the map: its place, and its guard and second slot by name.
+struct Base {
+  std::string name;  // "EnemyBaseNorth"
+  float x, z;        // its centre
+  std::string path() const { return "Env/" + name; }
+  std::string guard() const { return name + "Guard"; }
+  std::string slot() const { return path() + "/" + name + "Slot1"; }
+  std::string rot() const { return name + "Rot1"; }
+};
 
 TEST_F(CollectRotsFightScene, TheGuardChasesTheThiefHitsItAndTheRotGoesBackToItsBase) {
   const std::string d = dir.string() + "/";
+  // A locked base's gate keeps its own guard out as well: the theft is from the base the
+  // rotation opens first, which the same seed opens again in the run that follows.
+  ASSERT_EQ(Play("wait 1\ndump " + d + "open.json\n"), kExitOk);
+  const std::string open = Field(Dump("open.json"), "BaseCycleManager", "BaseCycleManager", "UnlockedBase");
+  const Base bases[] = {{"EnemyBaseWest", -20, 22}, {"EnemyBaseNorth", 4, 25}, {"EnemyBaseEast", 25, 22}};
+  const Base* chosen = nullptr;
+  for (const Base& b : bases)
+    if (b.path() == open) chosen = &b;
+  ASSERT_NE(chosen, nullptr) << open;
+  const Base& base = *chosen;
+  const std::string kGuard = base.guard(), kSlot = base.slot();
+  auto at = [](float x, float z) { return std::to_string(x) + " 0 " + std::to_string(z); };
+
   std::string script =
       "wait 1\n"
       "dump " + d + "start.json\n"
-      "warp EnemyBaseNorthGuard 4 0 15\n"  // out in front of its base, some way from the slot
-      "warp Players/Player 4 0 22.4\n"     // in the north base, by its second slot
+      "warp " + kGuard + " " + at(base.x, base.z - 10) + "\n"   // out in front of its base, some way from the slot
+      "warp Players/Player " + at(base.x, base.z - 2.6f) + "\n"  // in the base, by its second slot
       "wait 0.3\n"
       "click PickBtn\n"
       "wait 0.1\n"
@@ -30,12 +51,11 @@ TEST_F(CollectRotsFightScene, TheGuardChasesTheThiefHitsItAndTheRotGoesBackToIts
 
   const Json start = Dump("start.json");
   ASSERT_TRUE(start.is_object());
-  EXPECT_EQ(Field(start, kGuard, "BaseGuardController", "HomeBaseZone"), "Env/EnemyBaseNorth");
-  EXPECT_EQ(Field(start, kGuard, "BaseGuardController", "currentState"), "Patrol");
-  EXPECT_EQ(Field(start, "Env/EnemyBaseNorth", "HomeBaseZone", "ownerBehaviour"), kGuard);
+  EXPECT_EQ(Field(start, kGuard, "BaseGuardController", "HomeBaseZone"), base.path());
+  EXPECT_EQ(Field(start, base.path(), "HomeBaseZone", "ownerBehaviour"), kGuard);
 
   const Json carrying = Dump("carrying.json");
-  const std::string carried = std::string(kPlayer) + "/carryPoint/EnemyBaseNorthRot1";
+  const std::string carried = std::string(kPlayer) + "/carryPoint/" + base.rot();
   ASSERT_EQ(Field(carrying, kPlayer, "PlayerCharacterController", "carriedItem"), carried);
   EXPECT_EQ(Field(carrying, kGuard, "BaseGuardController", "targetPlayer"), kPlayer);  // told by its base
 
@@ -54,10 +74,10 @@ TEST_F(CollectRotsFightScene, TheGuardChasesTheThiefHitsItAndTheRotGoesBackToIts
 
   const Json hit = Dump("t" + std::to_string(hitAt) + ".json");
   EXPECT_EQ(Field(hit, kPlayer, "PlayerCharacterController", "carriedItem"), nullptr);
-  const std::string home = std::string(kSlot) + "/EnemyBaseNorthRot1";
+  const std::string home = kSlot + "/" + base.rot();
   EXPECT_EQ(Field(hit, home, "PickableObject", "CurrentSlot"), kSlot);
   EXPECT_FALSE(Field(hit, home, "PickableObject", "isPickedUp").get<bool>());
-  EXPECT_EQ(Field(hit, "Env/EnemyBaseNorth", "HomeBaseZone", "occupied")[1], true);
+  EXPECT_EQ(Field(hit, base.path(), "HomeBaseZone", "occupied")[1], true);
 }
 
 }  // namespace

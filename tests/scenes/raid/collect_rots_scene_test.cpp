@@ -107,7 +107,7 @@ TEST_F(CollectRotsSceneTest, WalkingForwardFollowsTheCameraAndComesBackToIdle) {
   const Json& player = after["components"]["PlayerCharacterController"];
   EXPECT_EQ(player["currentState"], "Idle");
   EXPECT_EQ(player["isGrounded"], true);
-  EXPECT_EQ(Object(end, "Players/PlayerTwo")["position"], Object(start, "Players/PlayerTwo")["position"]);
+  EXPECT_EQ(Object(end, "Env/CharacterPad/PlayerTwo")["position"], Object(start, "Env/CharacterPad/PlayerTwo")["position"]);
   // The camera followed.
   EXPECT_NEAR(Distance(Position(Object(end, "Main Camera")), Position(after)), 6.5f, 1.5f);
 }
@@ -189,7 +189,7 @@ TEST_F(CollectRotsSceneTest, TheStoredChoicesPickOneOfSixDistinctSkies) {
 
   // Two characters that look different; the second waits with its controller off.
   const Json& first = Object(d, "Players/Player")["components"];
-  const Json& second = Object(d, "Players/PlayerTwo")["components"];
+  const Json& second = Object(d, "Env/CharacterPad/PlayerTwo")["components"];
   EXPECT_NE(first["CharacterRig"], second["CharacterRig"]);
   EXPECT_EQ(Object(d, "VantorraGameManager")["components"]["VantorraGameManager"]["CurrentPlayerSteal"],
             "Players/Player");

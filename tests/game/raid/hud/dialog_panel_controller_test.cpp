@@ -53,8 +53,9 @@ TEST_F(DialogPanelTest, ALineIsTypedOneCharacterAtATimeOverItsDuration) {
   Run(2.0f);
   EXPECT_EQ(panel->bossText->text, text);
   EXPECT_FALSE(panel->typingLoopSource->isPlaying());
-  Run(0.55f);  // the pause after the line, then OK
+  Run(0.55f);  // the pause after the line, then OK in place of the skip
   EXPECT_TRUE(Shown(panel->okButton));
+  EXPECT_FALSE(Shown(panel->skipButton));
   EXPECT_FALSE(panel->IsPlaying());
 }
 

@@ -243,5 +243,19 @@ TEST_F(CharacterSwapTest, ARestartSwitchesOffTheSwappedInCharacterAndThePadOffer
   EXPECT_FALSE(first->enabled());
 }
 
+TEST_F(CharacterSwapTest, WhenThePadsCharacterStartsTheRunItOffersTheOneWaitingInItsPlace) {
+  // As a menu choice leaves it: the second character current, the first standing on the pad.
+  pad->Player = second;
+  game->SelectedPlayerOnReward = second;
+  VantorraGameManager::SwitchOff(*first);
+  game->OnPlayerUnlock();
+  first->transform()->SetPosition(pad->transform()->position() + Vector3(0.5f, 0, 0));
+  world.Tick(0.02f);
+  ASSERT_EQ(game->CurrentPlayerSteal.get(), second);
+  Unlock(second);
+  EXPECT_EQ(game->CurrentPlayerSteal.get(), first);
+  EXPECT_EQ(pad->Player.get(), second);
+}
+
 }  // namespace
 }  // namespace rr::testing
