@@ -48,7 +48,11 @@ HomeBaseZone* BuildEnemyBase(const Json& entry, Transform& env) {
                                            .floorColor = layout::Colour(entry, "floorColor", Color::FromHex(0x8C3A3A))});
   const float hz = size.z * 0.5f;
 
-  zone->ownerBehaviour = BuildRaidGuard(name + "Guard", *zone, layout::Member(entry, "guard"), env);
+  Transform* spot = zone->BaseTargetPos.get();
+  BaseGuardController* guard =
+      BuildRaidGuard(name + "Guard", spot->position(), spot->rotation(), layout::Member(entry, "guard"));
+  guard->patrolArea = BuildGuardPatrolArea(name + "Guard", *zone, env);
+  zone->ownerBehaviour = guard;
 
   BuildSlots(*zone, layout::Member(cat, "enemySlots"), name);
   zone->LaserGates.emplace_back(BuildLaserGate(name + "Gate", z, {0, wallHeight * 0.5f, -hz}, opening, wallHeight));

@@ -62,7 +62,6 @@ void BuildBurst(GameObject& burst, const ShotLook& look) {
 
 Prefab Shot(const ShotLook& look) {
   return Prefab{"BulletProjectile", [look](GameObject& root) {
-                  root.layer = LayerMask::NameToLayer("Ignore Raycast");
                   auto* body = root.AddComponent<Rigidbody>();
                   body->SetUseGravity(false);
                   body->SetMass(0.05f);

@@ -5,8 +5,7 @@
 #include "engine/core/layer_mask.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/capsule_collider.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/character_controller.h"
 #include "game/raid/bases/home_base_zone.h"
 #include "game/raid/combat/attack_collision_controller.h"
 #include "game/raid/guards/animation_event_relay.h"
@@ -49,34 +48,39 @@ void Tune(BaseGuardController& guard, const Json& t) {
   guard.knockbackBlockers = LayerMask::GetMask({"Default"});
 }
 
-// The patrol area: a box in front of the base's opening (the base opens to the south).
-Collider* BuildPatrolArea(const std::string& name, const HomeBaseZone& base, const Json& t, Transform& parent) {
-  const Json& area = layout::Member(t, "patrolArea");
+const Json& Tuning() { return layout::Member(layout::RaidLayout(), "guards"); }
+
+}  // namespace
+
+// The base opens to the south; the offset is from its centre. The box only marks the area: its
+// collider is off, so it takes part in no contact, trigger or query.
+Collider* BuildGuardPatrolArea(const std::string& name, const HomeBaseZone& base, Transform& parent) {
+  const Json& area = layout::Member(Tuning(), "patrolArea");
   GameObject* g = GameObject::Create(name + "PatrolArea", &parent);
-  g->layer = LayerMask::NameToLayer("Ignore Raycast");
   g->transform()->SetPosition(base.transform()->position() + layout::Vec3(area, "offset", {0, 1, -8}));
   auto* box = g->AddComponent<BoxCollider>();
   box->SetSize(layout::Vec3(area, "size", {10, 2, 5}));
   box->SetIsTrigger(true);
+  box->SetEnabled(false);
   return box;
 }
 
-}  // namespace
-
-BaseGuardController* BuildRaidGuard(const std::string& name, HomeBaseZone& base, const Json& look, Transform& patrolParent) {
-  const Json& t = layout::Member(layout::RaidLayout(), "guards");
+BaseGuardController* BuildRaidGuard(const std::string& name, const Vector3& position, const Quaternion& rotation,
+                                    const Json& look) {
+  const Json& t = Tuning();
   const float height = layout::Number(t, "capsuleHeight", 1.8f);
   const float radius = layout::Number(t, "capsuleRadius", 0.35f);
 
   GameObject* g = GameObject::Create(name);
   g->layer = LayerMask::NameToLayer("Enemy");
   g->tag = "Enemy";
-  if (Transform* spot = base.BaseTargetPos.get()) g->transform()->SetPositionAndRotation(spot->position(), spot->rotation());
-  auto* body = g->AddComponent<CapsuleCollider>();
+  g->transform()->SetPositionAndRotation(position, rotation);
+  // The body: a capsule that walks with the agent, blocks the player, meets shots and sets off
+  // the bases' triggers, without taking part in the physics of stacked bodies.
+  auto* body = g->AddComponent<CharacterController>();
   body->SetRadius(radius);
   body->SetHeight(height);
   body->SetCenter({0, height * 0.5f, 0});
-  g->AddComponent<Rigidbody>()->SetIsKinematic(true);
 
   auto* agent = g->AddComponent<NavMeshAgent>();
   agent->radius = radius;
@@ -109,7 +113,6 @@ BaseGuardController* BuildRaidGuard(const std::string& name, HomeBaseZone& base,
   guard->anim = anim;
   guard->CurrentWeapon = weapon;
   guard->carryPoint = carry->transform();
-  guard->patrolArea = BuildPatrolArea(name, base, t, patrolParent);
   return guard;
 }
 

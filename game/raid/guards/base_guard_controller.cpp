@@ -10,8 +10,8 @@
 #include "engine/core/time.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "game/foundation/character_animation.h"
 #include "game/raid/bases/base_cycle_manager.h"
@@ -162,8 +162,10 @@ void BaseGuardController::GoToNextPoint() {
 Vector3 BaseGuardController::GetRandomPointInPatrolArea() {
   const Vector3 here = transform()->position();
   const Collider* area = patrolArea.get();
-  if (!area) return here;
-  const Bounds box = area->bounds();
+  // The area's shape counts even while its collider is switched off, as a pure marker.
+  const ColliderGeometry shape = area ? area->worldGeometry() : ColliderGeometry{};
+  if (!area || !shape.IsValid()) return here;
+  const Bounds box = shape.WorldBounds();
   for (int i = 0; i < kPatrolTries; ++i) {
     const float x = Random::Range(box.min().x, box.max().x);
     const float z = Random::Range(box.min().z, box.max().z);
@@ -189,14 +191,14 @@ void BaseGuardController::DetectPlayer() {
       currentState == State::Knockback)
     return;
 
+  // The characters in play are few: looking each one's body up against the sight sphere finds
+  // what a sphere query on playerLayer would, without touching everything else around the guard.
   const Vector3 here = transform()->position();
-  Physics::OverlapSphere(here, visionRange, detectResults, playerLayer);
   PlayerCharacterController* nearest = nullptr;
   float nearestDistance = 0;
-  for (Collider* c : detectResults) {
-    auto* player = c->gameObject()->GetComponent<PlayerCharacterController>();
-    // A character waiting at its unlock point is not in play.
-    if (!player || !player->isActiveAndEnabled()) continue;
+  for (const Ref<PlayerCharacterController>& r : PlayerCharacterController::InPlay()) {
+    PlayerCharacterController* player = r.get();
+    if (!player || !InSight(*player, here)) continue;
     rr::HomeBaseZone* own = player->zone.get();
     if (!own || (own->IsBaseLocked && player->PlayerInBase)) continue;
     const float d = Distance(here, player->transform()->position());
@@ -205,7 +207,6 @@ void BaseGuardController::DetectPlayer() {
       nearestDistance = d;
     }
   }
-  detectResults.clear();
   if (!nearest) return;
 
   targetPlayer = nearest->transform();
@@ -214,6 +215,16 @@ void BaseGuardController::DetectPlayer() {
     TrySetState(State::Attack);
   else if (nearestDistance <= visionRange)
     TrySetState(State::Chase);
+}
+
+// The character's body is on playerLayer and reaches into the sight sphere.
+bool BaseGuardController::InSight(const PlayerCharacterController& player, const Vector3& here) const {
+  const Collider* body = player.controller.get();
+  if (!body) body = player.GetComponent<Collider>();
+  if (!body || !body->isActiveAndEnabled()) return false;
+  const int layer = body->gameObject()->layer;
+  if (layer < 0 || layer >= 32 || (playerLayer & (1u << layer)) == 0) return false;
+  return SqrMagnitude(body->ClosestPoint(here) - here) <= visionRange * visionRange;
 }
 
 // True when the player's base is locked and the target is a player character inside its own base.

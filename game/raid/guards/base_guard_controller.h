@@ -30,6 +30,7 @@ class Collider;
 class HomeBaseZone;
 class NavMeshAgent;
 class PickableObject;
+class PlayerCharacterController;
 class Rigidbody;
 
 class BaseGuardController final : public Behaviour, public IOwner, public IImpactReceiver, public ICharacter {
@@ -51,7 +52,7 @@ class BaseGuardController final : public Behaviour, public IOwner, public IImpac
   Ref<rr::HomeBaseZone> HomeBaseZone;    // set by the base that names this guard its owner
   Ref<rr::HomeBaseZone> TargetBaseZone;  // the base being stolen from
   Ref<PickableObject> TargetObject;      // the item being walked to
-  Ref<Collider> patrolArea;      // its bounding box is the patrol area
+  Ref<Collider> patrolArea;      // its bounding box is the patrol area, the collider on or off
   float waitTimer = 0;
   float returnTimeout = 2;       // seconds of carrying before the item is delivered wherever the guard is
   float returnTimer = 0;
@@ -140,6 +141,7 @@ class BaseGuardController final : public Behaviour, public IOwner, public IImpac
   void HaltWhileNotPlaying();
   void ChaseTo(const Vector3& target);
   bool TargetHidesInLockedBase() const;
+  bool InSight(const PlayerCharacterController& player, const Vector3& here) const;
   void SetMovementParameters(float side, float forward, float speed);
   Coroutine ResetAttackTrigger();
   Coroutine ReArmWeapon();
@@ -172,7 +174,6 @@ class BaseGuardController final : public Behaviour, public IOwner, public IImpac
   Vector3 homeTarget{0.0f};         // the same for the way home
   Vector3 homeDestination{0.0f};
   ScopedConnection pauseConnection;
-  std::vector<Collider*> detectResults;  // DetectPlayer's storage, empty between calls
 };
 
 }  // namespace rr

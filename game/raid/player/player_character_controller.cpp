@@ -38,11 +38,21 @@ constexpr float kStandUpTime = 1.5f;
 void PlaySfx(AudioClipPtr GameSfxManager::*clip) {
   if (GameSfxManager* sfx = GameSfxManager::Instance.get()) sfx->Play(sfx->*clip);
 }
+
+std::vector<Ref<PlayerCharacterController>>& InPlayList() {
+  static std::vector<Ref<PlayerCharacterController>> list;
+  return list;
+}
 }  // namespace
+
+const std::vector<Ref<PlayerCharacterController>>& PlayerCharacterController::InPlay() { return InPlayList(); }
 
 // The rotation names the player's base: whichever character is enabled owns it. The base's
 // owner interface follows when the game manager makes this character current.
 void PlayerCharacterController::OnEnable() {
+  auto& inPlay = InPlayList();
+  std::erase_if(inPlay, [this](const Ref<PlayerCharacterController>& p) { return !p || p == this; });
+  inPlay.emplace_back(this);
   Camera* main = Camera::main();
   cam = main ? main->transform() : nullptr;
   isGrounded = true;
@@ -62,6 +72,7 @@ void PlayerCharacterController::Start() {
 }
 
 void PlayerCharacterController::OnDisable() {
+  std::erase_if(InPlayList(), [this](const Ref<PlayerCharacterController>& p) { return !p || p == this; });
   // Deactivating the object ends the stand-up sequence; let StandUp start a fresh one.
   isStandingUp = false;
 }

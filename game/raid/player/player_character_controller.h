@@ -36,6 +36,10 @@ class PlayerCharacterController final : public Behaviour, public IOwner, public 
   // Weapons re-arm this long after each blow.
   static constexpr float WeaponReArmDelay = 0.8f;
 
+  // The enabled characters, in the order they were enabled: the ones in play, which guards look
+  // for. Characters waiting at their unlock points are switched off and not listed.
+  static const std::vector<Ref<PlayerCharacterController>>& InPlay();
+
   float MovementSpeed = 450;         // world units per second at full deflection
   std::uint32_t GroundLayer = 0;     // layers the ground ray hits
   Ref<NearestEnemyDetector> targetDetector;

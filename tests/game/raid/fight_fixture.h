@@ -1,6 +1,6 @@
 #pragma once
 // Small raid fights: flat baked ground, the HUD playing, a player character on the "Player"
-// layer with a character controller, and real guards with agent, kinematic body, animated model,
+// layer with a character controller, and real guards with agent, capsule body, animated model,
 // weapon and carry point. Bases, slots and items come from the economy fixture.
 #include <gtest/gtest.h>
 
@@ -159,11 +159,10 @@ class FightFixture : public EconomyFixture {
     GameObject* g = GameObject::Create(name);
     g->layer = LayerMask::NameToLayer("Enemy");
     g->transform()->SetPosition(at);
-    auto* body = g->AddComponent<CapsuleCollider>();
+    auto* body = g->AddComponent<CharacterController>();  // as the scene builds them: no rigid body
     body->SetRadius(0.35f);
     body->SetHeight(1.8f);
     body->SetCenter({0, 0.9f, 0});
-    g->AddComponent<Rigidbody>()->SetIsKinematic(true);
     auto* agent = g->AddComponent<NavMeshAgent>();
     agent->radius = 0.35f;
     agent->speed = 3.5f;
@@ -191,14 +190,14 @@ class FightFixture : public EconomyFixture {
     return guard;
   }
 
-  // A box on no particular layer whose bounds make a patrol area.
+  // A switched-off box whose bounds make a patrol area, as the scene marks them.
   Collider* MakePatrolArea(const Vector3& center, const Vector3& size) {
     World::BuildScope scope(world);
     GameObject* g = GameObject::Create("PatrolArea");
     g->transform()->SetPosition(center);
     auto* box = g->AddComponent<BoxCollider>();
     box->SetSize(size);
-    box->SetIsTrigger(true);
+    box->SetEnabled(false);
     return box;
   }
 
