@@ -30,7 +30,7 @@ class InputMapper {
   static constexpr int kGestureFingerA = 100;
   static constexpr int kGestureFingerB = 101;
   static constexpr float kGestureHalfSpan = 120;     // screen pixels from the pointer to each finger
-  static constexpr float kPinchPixelsPerStep = 40;   // spread per wheel step
+  static constexpr float kPinchPixelsPerStep = 10;   // spread per wheel step: a metre at the raid's pinch speed
   static constexpr int kPinchIdleFrames = 10;        // frames without wheel before the pinch lifts
 
   explicit InputMapper(InputSystem& input) : input_(&input) {}

@@ -43,20 +43,32 @@ void CameraOrbitController::LateUpdate() {
 
 // ---- Pointer events from the touch area ----
 
+// The orbit follows one finger: the one that pressed first. A second finger makes the gesture a
+// pinch or a pan, which turns nothing, until the fingers lift (the wheel and the right-button
+// drag arrive as such two-finger gestures too).
 void CameraOrbitController::OnPointerDown(PointerEventData& e) {
+  if (isDragging) return;
   isDragging = true;
+  dragPointer_ = e.pointerId;
   velocityYaw = 0;
   velocityPitch = 0;
   lastDragPos = e.position;
 }
 
 void CameraOrbitController::OnDrag(PointerEventData& e) {
-  if (!isDragging) return;
-  RotateCamera(e.position - lastDragPos);
+  if (!isDragging || e.pointerId != dragPointer_) return;
+  const Vector2 delta = e.position - lastDragPos;
   lastDragPos = e.position;
+  if (Input::touchCount() >= 2) {
+    velocityYaw = velocityPitch = 0;
+    return;
+  }
+  RotateCamera(delta);
 }
 
-void CameraOrbitController::OnPointerUp(PointerEventData&) { isDragging = false; }
+void CameraOrbitController::OnPointerUp(PointerEventData& e) {
+  if (e.pointerId == dragPointer_) isDragging = false;
+}
 
 // ---- Steps ----
 

@@ -1,7 +1,7 @@
 #pragma once
 // The raid's third-person camera. It sits on the full-screen touch area and takes its pointer
 // events: one finger drags the orbit (with inertia after release, on unscaled time), two
-// fingers pinch the distance and pan the followed object. After all updates it places the
+// fingers pinch the distance and pan the followed object and never turn it. After all updates it places the
 // camera over the target's right shoulder, looking at a point above it, pulled in front of
 // anything in collisionMask between the two. Angles are degrees.
 #include <cstdint>
@@ -71,6 +71,7 @@ class CameraOrbitController final : public Behaviour {
   float velocityYaw = 0;           // degrees per second
   float velocityPitch = 0;
   Vector2 lastDragPos{0.0f};
+  int dragPointer_ = 0;            // the pointer that turns the orbit while isDragging
   float currentDistance_ = 10;
 };
 

@@ -139,6 +139,42 @@ TEST_F(OrbitTest, PinchZoomsWithinRangeAndTwoFingersPanTheTarget) {
   EXPECT_NEAR(moved.y, -50 * 0.008f, 1e-4);
 }
 
+// The touch area hears every finger: a pinch (or the wheel, or a right drag, which arrive as
+// one) presses two pointers on it and drags them apart or together; the orbit turns with none.
+TEST_F(OrbitTest, ATwoFingerGestureOnTheTouchAreaZoomsAndPansWithoutTurning) {
+  world.Tick(kFrame);
+  const float yaw = orbit->yaw(), pitch = orbit->pitch();
+  PointerEventData a, b;
+  a.pointerId = 100, b.pointerId = 101;
+  a.position = {380, 300}, b.position = {620, 300};
+  input().TouchDown(100, a.position);
+  input().TouchDown(101, b.position);
+  orbit->OnPointerDown(a);
+  orbit->OnPointerDown(b);
+  world.Tick(kFrame);
+  for (int step = 1; step <= 3; ++step) {
+    a.position = {380.0f - 10 * step, 300.0f + 20 * step}, b.position = {620.0f + 10 * step, 300.0f + 20 * step};
+    input().TouchMove(100, a.position);
+    input().TouchMove(101, b.position);
+    orbit->OnDrag(a);
+    orbit->OnDrag(b);
+    world.Tick(kFrame);
+  }
+  EXPECT_FLOAT_EQ(orbit->yaw(), yaw);
+  EXPECT_FLOAT_EQ(orbit->pitch(), pitch);
+  EXPECT_FLOAT_EQ(orbit->currentDistance(), 10.0f - 3 * 20 * 0.05f) << "three 20-pixel spreads";
+  input().TouchUp(100, a.position);
+  input().TouchUp(101, b.position);
+  orbit->OnPointerUp(b);
+  orbit->OnPointerUp(a);
+  Run(0.5f);
+  EXPECT_FLOAT_EQ(orbit->yaw(), yaw) << "no inertia after a pinch";
+  EXPECT_FALSE(orbit->isDragging);
+
+  Drag({100, 100}, {140, 100});  // one finger turns again
+  EXPECT_FLOAT_EQ(orbit->yaw(), yaw + 40 * 0.3f);
+}
+
 TEST_F(OrbitTest, ThreeFingersNeitherZoomNorPanAndHoldTheInertia) {
   world.Tick(kFrame);
   Drag({100, 100}, {140, 100});
