@@ -53,10 +53,14 @@ void TestAdPresenter::Build(const FullScreenAd& ad) {
   DontDestroyOnLoad(root->gameObject());
   auto* canvas = root->gameObject()->AddComponent<Canvas>();
   canvas->sortingOrder = 32000;
+  // A plain backing under the sheet: the sheet takes taps, so it is drawn with rounded corners.
+  RectTransform* backing = RectTransform::Create("Backing", root);
+  backing->Stretch();
+  backing->gameObject()->AddComponent<Image>()->color = Color(0.05f, 0.05f, 0.08f, 1);
   RectTransform* sheet = RectTransform::Create("Sheet", root);
   sheet->Stretch();
   auto* sheetImage = sheet->gameObject()->AddComponent<Image>();
-  sheetImage->color = Color(0.05f, 0.05f, 0.08f, 0.94f);
+  sheetImage->color = Color(0.05f, 0.05f, 0.08f, 1);  // nothing of the game shows through
   sheet->gameObject()->AddComponent<Button>()->onClick.AddPersistentListener([this] { clicked_ = true; });
   Label(sheet, "Label", ad.label.empty() ? "Test Ad" : ad.label, 110, {0.5f, 0.6f}, {0, 0}, {2400, 200});
   Label(sheet, "Unit", ad.adUnitId, 48, {0.5f, 0.48f}, {0, 0}, {2400, 80});

@@ -1,5 +1,5 @@
 #pragma once
-// The window's full-screen test ad: a dark sheet over the game with the ad's label, a
+// The window's full-screen test ad: an opaque sheet over the game with the ad's label, a
 // countdown and a close button, built from the engine's own widgets on a top canvas that
 // survives scene loads. Closing after the countdown counts as watched; before, as closed.
 // Scripts can answer it as the headless presenter is answered.

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 namespace rr {
@@ -12,12 +13,12 @@ namespace {
 class TestAdPresenterTest : public ::testing::Test {
  protected:
   void SetUp() override { world.MakeCurrent(); }
-  void Show(float countdown) {
+  void Show(float countdown, bool rewarded = true) {
     FullScreenAd ad;
-    ad.format = AdFormat::Rewarded;
-    ad.label = "Test Ad: Rewarded video";
+    ad.format = rewarded ? AdFormat::Rewarded : AdFormat::Interstitial;
+    ad.label = rewarded ? "Test Ad: Rewarded video" : "Test Ad: Interstitial";
     ad.countdownSeconds = countdown;
-    ad.rewarded = true;
+    ad.rewarded = rewarded;
     presenter.Present(ad);
     world.Tick(0.01f);
   }
@@ -55,6 +56,18 @@ TEST_F(TestAdPresenterTest, ShowsLabelAndCountdownAndGoesAwayWhenClosed) {
   world.Tick(0.01f);
   EXPECT_EQ(Find("Sheet"), nullptr);
   EXPECT_FALSE(presenter.isShowing());
+}
+
+// An interstitial pays nothing, so it never speaks of a reward; and the game does not show
+// through either kind.
+TEST_F(TestAdPresenterTest, AnInterstitialCountsDownWithoutAWordOfRewardOnAnOpaqueSheet) {
+  Show(2, false);
+  EXPECT_EQ(presenter.Poll(0.5f), AdPresentation::Showing);
+  const Text* countdown = Find("Sheet/Countdown")->GetComponent<Text>();
+  EXPECT_EQ(countdown->text, "Ad ends in 2 s");
+  PollFor(2);
+  EXPECT_EQ(countdown->text, "Close the ad");
+  for (const char* cover : {"Backing", "Sheet"}) EXPECT_EQ(Find(cover)->GetComponent<Image>()->color.a, 1.0f) << cover;
 }
 
 TEST_F(TestAdPresenterTest, ClosingEarlyEarnsNothingAndScriptsAnswerIt) {
