@@ -175,6 +175,18 @@ RaidHud BuildRaidHud(const Json& root, VantorraGameManager& manager) {
   ui->BaseCampTxt = campHint->gameObject();
   ui->LowCashTxt = cashHint->gameObject();
 
+  // What became of a coin video, on a dark plate under the counter.
+  Image* notice = widgets::Panel("VideoNoticeTxt", p, Place(hud, "VideoNoticeTxt", {{0.5f, 1}, {0, -300}, {1150, 130}}),
+                                 Color(0.05f, 0.06f, 0.1f, 0.88f));
+  notice->sprite = "plate";
+  notice->raycastTarget = false;
+  auto* noticeText = notice->gameObject()->AddComponent<Text>();
+  noticeText->fontSize = 60;
+  noticeText->fontStyle = FontStyle::Bold;
+  noticeText->color = kHintColor;
+  noticeText->raycastTarget = false;
+  ui->VideoNoticeTxt = noticeText;
+
   // ---- Settings, which is also the pause screen with restart and home ----
   auto* settingsObject = GameObject::Create("SettingsUIManager", top);
   SettingsUIManager* settings = settingsObject->AddComponent<SettingsUIManager>();
@@ -224,6 +236,7 @@ RaidHud BuildRaidHud(const Json& root, VantorraGameManager& manager) {
   Hide(ui->BaseOpenBtn.get());
   Hide(campHint);
   Hide(cashHint);
+  Hide(noticeText);
   panel->gameObject()->SetActive(false);
   loading->gameObject()->SetActive(false);
   play->gameObject()->SetActive(false);  // shown when the run starts

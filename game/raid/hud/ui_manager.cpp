@@ -66,22 +66,54 @@ void UiManager::SetGameState(GameState value) {
 
 void UiManager::GetFreeCoinsonReward() {
   Debug::Log("Get Free Coins", this);
-  AdmobAdsManager* ads = AdmobAdsManager::Instance.get();
-  if (!ads) return;
-  ads->ShowRewardedAd();
-  AdmobAdsManager::NotifyReward = [amount = freeCoinsReward] {
-    PrefManager::AddCoins(amount);
-    AdmobAdsManager::NotifyReward = nullptr;
-  };
+  RequestCoinVideo(freeCoinsReward, false);
 }
 
 void UiManager::OnTap2xCoins() {
   ButtonClickSound();
+  // Stays in the slot: a later rewarded video that nobody else claims pays it again.
+  RequestCoinVideo(doubleCoinsReward, true);
+}
+
+void UiManager::RequestCoinVideo(int amount, bool staysInSlot) {
   AdmobAdsManager* ads = AdmobAdsManager::Instance.get();
   if (!ads) return;
-  ads->ShowRewardedAd();
-  // Stays in the slot: a later rewarded video that nobody else claims pays it again.
-  AdmobAdsManager::NotifyReward = [amount = doubleCoinsReward] { PrefManager::AddCoins(amount); };
+  auto paid = std::make_shared<bool>(false);
+  AdmobAdsManager::NotifyReward = [amount, staysInSlot, paid] {
+    *paid = true;
+    PrefManager::AddCoins(amount);
+    PrefManager::Save();  // credited for good, whatever happens next
+    if (!staysInSlot) AdmobAdsManager::NotifyReward = nullptr;
+  };
+  const Ref<UiManager> self(this);
+  AdmobAdsManager::NotifyRewardedAdClosed = [self, paid] {
+    AdmobAdsManager::NotifyRewardedAdClosed = nullptr;
+    if (UiManager* hud = self.get(); hud && !*paid) hud->StartCoroutine(hud->NoticeIfUnpaid(paid));
+  };
+  if (!ads->ShowRewardedAd()) {
+    AdmobAdsManager::NotifyRewardedAdClosed = nullptr;
+    ShowVideoNotice(NoVideoNotice);
+  }
+}
+
+// The reward may be reported just after the video closes: give it a moment before saying none came.
+Coroutine UiManager::NoticeIfUnpaid(std::shared_ptr<bool> paid) {
+  co_await WaitForSecondsRealtime(0.3f);
+  if (!*paid) ShowVideoNotice(NoRewardNotice);
+}
+
+void UiManager::ShowVideoNotice(const char* text) {
+  Text* notice = VideoNoticeTxt.get();
+  if (!notice) return;
+  notice->text = text;
+  notice->gameObject()->SetActive(true);
+  StopCoroutine(noticeTimer_);
+  noticeTimer_ = StartCoroutine(HideVideoNotice());
+}
+
+Coroutine UiManager::HideVideoNotice() {
+  co_await WaitForSecondsRealtime(NoticeSeconds);
+  if (Text* notice = VideoNoticeTxt.get()) notice->gameObject()->SetActive(false);
 }
 
 void UiManager::OnTapRestart() {
@@ -124,6 +156,7 @@ void UiManager::Describe(Inspector& in) const {
   in.Field("CoinTxt", CoinTxt);
   in.Field("BaseCampTxt", BaseCampTxt);
   in.Field("LowCashTxt", LowCashTxt);
+  in.Field("VideoNoticeTxt", VideoNoticeTxt);
   in.Field("freeCoinsReward", freeCoinsReward);
   in.Field("doubleCoinsReward", doubleCoinsReward);
   in.Field("OnGamePausedListeners", static_cast<int>(OnGamePaused.size()));

@@ -4,6 +4,7 @@
 // menu behind a loading panel. One per raid scene.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -40,6 +41,12 @@ class UiManager final : public Behaviour {
   Ref<Text> CoinTxt;
   Ref<GameObject> BaseCampTxt;
   Ref<GameObject> LowCashTxt;
+  // The short note that a coin video could not be shown, or paid nothing because it was not
+  // watched to the end; shown for NoticeSeconds.
+  Ref<Text> VideoNoticeTxt;
+  static constexpr float NoticeSeconds = 2.5f;
+  static constexpr const char* NoVideoNotice = "No video right now";
+  static constexpr const char* NoRewardNotice = "Video closed early: no reward";
   // Coins granted by the free-coins and the double-coins videos.
   int freeCoinsReward = 1000;
   int doubleCoinsReward = 150;
@@ -64,7 +71,14 @@ class UiManager final : public Behaviour {
 
  private:
   void ShowCoins();
+  // The coin reward of a video: the callback goes into the slot first, then the video is asked
+  // for; the player hears when none can be shown and when it closes unpaid.
+  void RequestCoinVideo(int amount, bool staysInSlot);
+  void ShowVideoNotice(const char* text);
+  Coroutine HideVideoNotice();
+  Coroutine NoticeIfUnpaid(std::shared_ptr<bool> paid);
   GameState gameState = GameState::None;
+  CoroutineHandle noticeTimer_;
 };
 
 }  // namespace rr

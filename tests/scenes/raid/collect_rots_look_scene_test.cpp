@@ -1,0 +1,81 @@
+// The raid as a player meets it, through the headless runner: the way into the base, and what
+// the base remembers between runs.
+#include <string>
+
+#include "tests/scenes/raid/raid_run_fixture.h"
+
+namespace rr {
+namespace {
+
+class CollectRotsLookScene : public RaidRun {
+ protected:
+  Vector3 PlayerAt(const Json& dump) {
+    const Json& p = Object(dump, "Players/Player")["position"];
+    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+  }
+};
+
+// The player's base opens north (z = -17, the opening 4 m wide between wall ends at x = -2 and
+// 2): a character running through it with its body over a wall's end slides past the end
+// instead of catching on it, in and out.
+TEST_F(CollectRotsLookScene, ACharacterRunningAtTheOpeningSlidesPastTheWallEnds) {
+  struct Case {
+    float x, z, vertical, pastZ;
+  };
+  const Case cases[] = {{1.8f, -14, -1, -19}, {-1.8f, -14, -1, -19}, {1.9f, -20, 1, -15}, {-1.9f, -20, 1, -15}};
+  std::string script = "wait 0.5\n";
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    script += "warp Players/Player " + std::to_string(c.x) + " 0 " + std::to_string(c.z) + "\nwait 0.2\n";
+    script += "axis Vertical " + std::to_string(c.vertical) + "\nwait 1.2\n";
+    script += "dump " + (dir / ("opening" + std::to_string(i) + ".json")).string() + "\naxis Vertical 0\n";
+  }
+  ASSERT_EQ(Play(script), kExitOk);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const Vector3 at = PlayerAt(Dump("opening" + std::to_string(i) + ".json"));
+    if (c.vertical < 0) EXPECT_LT(at.z, c.pastZ) << "in at x " << c.x;
+    else EXPECT_GT(at.z, c.pastZ) << "out at x " << c.x;
+  }
+}
+
+// A coin video that cannot be shown yet (the ad service asks for its first videos 8 seconds in)
+// or that is closed before its end says so on screen for a moment, and pays nothing; one
+// watched to its end pays and says nothing.
+TEST_F(CollectRotsLookScene, TheCoinVideoSaysWhenThereIsNoneAndWhenItPaidNothing) {
+  const std::string d = dir.string() + "/";
+  ASSERT_EQ(Play("wait 1\n"
+                 "click FreeCoinsBtn\n"
+                 "wait 0.2\n"
+                 "dump " + d + "none.json\n"
+                 "wait 3\n"
+                 "dump " + d + "gone.json\n"
+                 "wait 7\n"
+                 "click FreeCoinsBtn\n"
+                 "ad close\n"
+                 "wait 1\n"
+                 "dump " + d + "closed.json\n"
+                 "wait 3\n"
+                 "click FreeCoinsBtn\n"
+                 "ad watch\n"
+                 "wait 7\n"
+                 "dump " + d + "watched.json\n"),
+            kExitOk);
+  constexpr const char* kNotice = "HUD/GamePlayPanel/VideoNoticeTxt";
+  const Json none = Dump("none.json");
+  EXPECT_TRUE(Active(none, kNotice));
+  EXPECT_EQ(Field(none, kNotice, "Text", "text"), "No video right now");
+  EXPECT_FALSE(Active(Dump("gone.json"), kNotice)) << "a short note";
+
+  const Json closed = Dump("closed.json");
+  EXPECT_TRUE(Active(closed, kNotice));
+  EXPECT_EQ(Field(closed, kNotice, "Text", "text"), "Video closed early: no reward");
+  EXPECT_EQ(Coins(closed), 45000);
+
+  const Json watched = Dump("watched.json");
+  EXPECT_EQ(Coins(watched), 46000);
+  EXPECT_FALSE(Active(watched, kNotice));
+}
+
+}  // namespace
+}  // namespace rr
