@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "engine/core/debug.h"
 #include "engine/platform/player_prefs.h"
@@ -11,16 +13,16 @@
 #include "runtime/frame_stats.h"
 #include "scenes/scene_registry.h"
 #include "scenes/test/test_scenes.h"
-#include "tests/runtime/json_value.h"
-#include "tests/runtime/temp_dir.h"
+#include "tests/support/dump_reader.h"
+#include "tests/support/temp_directory.h"
 
 namespace rr {
 namespace {
 
 using test::Json;
-using test::TempDir;
+using test::TempDirectory;
 
-class HeadlessRunnerTest : public ::testing::Test {
+class HeadlessRunnerTest : public ::testing::Test, protected test::DumpReader {
  protected:
   void SetUp() override {
     RegisterScenes();
@@ -34,12 +36,12 @@ class HeadlessRunnerTest : public ::testing::Test {
   }
   static std::map<std::string, const Json*> ByPath(const Json& dump) {
     std::map<std::string, const Json*> out;
-    for (const Json& o : dump["objects"].array) out[o["path"].string] = &o;
+    for (const Json& o : dump["objects"]) out[o["path"].get<std::string>()] = &o;
     return out;
   }
 
   LogCapture quiet;
-  TempDir dir;
+  TempDirectory dir;
   RunOptions options;
 };
 
@@ -54,57 +56,57 @@ TEST_F(HeadlessRunnerTest, ScriptedRunDumpShowsTheState) {
       "pref set Name string Rot Raider\n"
       "warp Crate 1 2 3\n"
       "expect-log Test button clicked 2\n"
-      "dump " + dir / "mid.json" + "\n"
+      "dump " + (dir / "mid.json").string() + "\n"
       "drag 100 130 500 130 0.25   # the slider, from near its left end to 440 of its 600 pixels\n"
       "key W down\n"
       "wait 0.5\n"
       "key W up\n");
   ASSERT_EQ(status, kExitOk);
 
-  const Json dump = Json::Parse(TempDir::Read(options.dumpFile));
-  ASSERT_EQ(dump.type, Json::Type::Object);
-  EXPECT_EQ(dump["scene"].string, kTestSceneName);
+  const Json dump = ReadDump(options.dumpFile);
+  ASSERT_TRUE(dump.is_object());
+  EXPECT_EQ(dump["scene"].get<std::string>(), kTestSceneName);
   // 15 frames of waiting, two frames for each click and for the key press; then the drag's
   // press, 15 frames of moving and its release, and 30 frames with W held.
-  EXPECT_EQ(dump["frameCount"].number, 21 + 17 + 30);
-  EXPECT_NEAR(dump["time"].number, 68.0 / 60.0, 1e-4);
-  EXPECT_EQ(dump["prefs"]["Coins"].number, 45000);
-  EXPECT_EQ(dump["prefs"]["Name"].string, "Rot Raider");
+  EXPECT_EQ(dump["frameCount"].get<double>(), 21 + 17 + 30);
+  EXPECT_NEAR(dump["time"].get<double>(), 68.0 / 60.0, 1e-4);
+  EXPECT_EQ(dump["prefs"]["Coins"].get<double>(), 45000);
+  EXPECT_EQ(dump["prefs"]["Name"].get<std::string>(), "Rot Raider");
   bool logged = false;
-  for (const Json& line : dump["log"].array) logged |= line["message"].string == "Test button clicked 2";
+  for (const Json& line : dump["log"]) logged |= line["message"].get<std::string>() == "Test button clicked 2";
   EXPECT_TRUE(logged);
 
   auto objects = ByPath(dump);
   ASSERT_TRUE(objects.count("HUD/Button"));
   const Json& button = *objects["HUD/Button"];
-  EXPECT_TRUE(button["active"].boolean);
+  EXPECT_TRUE(button["active"].get<bool>());
   const Json& counter = button["components"]["TestClickCounter"];
-  EXPECT_EQ(counter["clicks"].number, 2);  // one tap, one click
-  EXPECT_EQ(counter["label"].string, "HUD/Button/Label");  // a reference is its target's path
-  EXPECT_TRUE(counter.has("target"));
-  EXPECT_EQ(counter["target"].type, Json::Type::Null);  // an empty one is null
-  EXPECT_NEAR((*objects["HUD/Volume"])["components"]["Slider"]["value"].number, 440.0 / 600.0, 1e-5);
-  EXPECT_EQ((*objects["HUD/Volume"])["components"]["Slider"]["direction"].string, "LeftToRight");
-  EXPECT_EQ((*objects["HUD"])["components"]["TestKeyListener"]["framesWHeld"].number, 30);
-  EXPECT_TRUE(button["components"].has("Button"));
-  EXPECT_TRUE(button["components"].has("RectTransform"));
-  EXPECT_EQ((*objects["HUD"])["components"]["TestKeyListener"]["spacePresses"].number, 1);
+  EXPECT_EQ(counter["clicks"].get<double>(), 2);  // one tap, one click
+  EXPECT_EQ(counter["label"].get<std::string>(), "HUD/Button/Label");  // a reference is its target's path
+  EXPECT_TRUE(counter.contains("target"));
+  EXPECT_TRUE(counter["target"].is_null());  // an empty one is null
+  EXPECT_NEAR((*objects["HUD/Volume"])["components"]["Slider"]["value"].get<double>(), 440.0 / 600.0, 1e-5);
+  EXPECT_EQ((*objects["HUD/Volume"])["components"]["Slider"]["direction"].get<std::string>(), "LeftToRight");
+  EXPECT_EQ((*objects["HUD"])["components"]["TestKeyListener"]["framesWHeld"].get<double>(), 30);
+  EXPECT_TRUE(button["components"].contains("Button"));
+  EXPECT_TRUE(button["components"].contains("RectTransform"));
+  EXPECT_EQ((*objects["HUD"])["components"]["TestKeyListener"]["spacePresses"].get<double>(), 1);
   const Json& crate = (*objects["Crate"])["position"];
-  EXPECT_EQ(crate[0].number, 1);
-  EXPECT_EQ(crate[1].number, 2);
-  EXPECT_EQ(crate[2].number, 3);
+  EXPECT_EQ(crate[0].get<double>(), 1);
+  EXPECT_EQ(crate[1].get<double>(), 2);
+  EXPECT_EQ(crate[2].get<double>(), 3);
   ASSERT_TRUE(objects.count("Characters/Walker1"));
   const Json& walker = (*objects["Characters/Walker1"])["components"];
-  EXPECT_TRUE(walker.has("CharacterRig") && walker.has("Animator") && walker.has("TestWalker"));
-  EXPECT_GT(walker["TestWalker"]["angle"].number, 0);
-  EXPECT_EQ(walker["TestWalker"]["gait"].string, "Walk");
-  EXPECT_EQ(walker["TestWalker"]["route"]["centre"][2].number, 4);
-  EXPECT_EQ((*objects["Characters/Walker1"])["rotation"].array.size(), 3u);
+  EXPECT_TRUE(walker.contains("CharacterRig") && walker.contains("Animator") && walker.contains("TestWalker"));
+  EXPECT_GT(walker["TestWalker"]["angle"].get<double>(), 0);
+  EXPECT_EQ(walker["TestWalker"]["gait"].get<std::string>(), "Walk");
+  EXPECT_EQ(walker["TestWalker"]["route"]["centre"][2].get<double>(), 4);
+  EXPECT_EQ((*objects["Characters/Walker1"])["rotation"].size(), 3u);
 
   // The dump taken mid-script saw the state of that moment.
-  const Json mid = Json::Parse(TempDir::Read(dir / "mid.json"));
-  EXPECT_EQ(mid["frameCount"].number, 21);
-  EXPECT_EQ((*ByPath(mid)["Crate"])["position"][0].number, 1);
+  const Json mid = ReadDump(dir / "mid.json");
+  EXPECT_EQ(mid["frameCount"].get<double>(), 21);
+  EXPECT_EQ((*ByPath(mid)["Crate"])["position"][0].get<double>(), 1);
 }
 
 TEST_F(HeadlessRunnerTest, SameSeedAndScriptGiveTheSameDump) {
@@ -115,7 +117,7 @@ TEST_F(HeadlessRunnerTest, SameSeedAndScriptGiveTheSameDump) {
   options.dataDir = dir / "data2";
   Debug::ClearHistory();  // as a fresh process would start
   ASSERT_EQ(Run(script), kExitOk);
-  EXPECT_EQ(TempDir::Read(dir / "a.json"), TempDir::Read(dir / "b.json"));
+  EXPECT_EQ(TempDirectory::Read(dir / "a.json"), TempDirectory::Read(dir / "b.json"));
 }
 
 TEST_F(HeadlessRunnerTest, ExitStatusTellsHowTheRunEnded) {

@@ -8,7 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
 #include "scenes/test/test_scenes.h"
-#include "tests/runtime/temp_dir.h"
+#include "tests/support/temp_directory.h"
 
 namespace rr {
 namespace {
@@ -70,7 +70,7 @@ TEST(OffscreenScreenshot, TestSceneShowsSkyOnTopAndMarkerInTheMiddle) {
   EXPECT_GT(std::abs(track.g - 204), 40) << "the fill stops at the slider's value";
 
   // The PNG holds the same picture.
-  test::TempDir dir;
+  test::TempDirectory dir;
   const std::string file = dir / "shot.png";
   ASSERT_TRUE(view->WritePng(file, &error)) << error;
   int pw = 0, ph = 0, channels = 0;

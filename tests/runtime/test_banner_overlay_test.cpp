@@ -14,7 +14,7 @@
 #include "runtime/ad_setup.h"
 #include "sdk/banner_view.h"
 #include "sdk/mobile_ads_sdk.h"
-#include "tests/runtime/json_value.h"
+#include "tests/support/dump_reader.h"
 
 namespace rr {
 namespace {
@@ -91,20 +91,20 @@ TEST_F(TestBannerOverlayTest, DumpsSayWhichBannerIsLoadedAndShown) {
   out.BeginObject();
   WriteAdState(out, world);
   out.EndObject();
-  const test::Json dump = test::Json::Parse(out.str());
+  const test::Json dump = test::Json::parse(out.str(), nullptr, false);
   const test::Json& ads = dump["ads"];
-  EXPECT_EQ(ads["fullScreen"].type, test::Json::Type::Null);
-  ASSERT_EQ(ads["banners"].array.size(), 2u);
-  const test::Json& first = ads["banners"].array[0];
-  EXPECT_EQ(first["size"].string, "adaptive");
-  EXPECT_EQ(first["position"].string, "Top");
-  EXPECT_TRUE(first["loaded"].boolean);
-  EXPECT_TRUE(first["shown"].boolean);
-  const test::Json& second = ads["banners"].array[1];
-  EXPECT_EQ(second["adUnitId"].string, "idle-unit");
-  EXPECT_EQ(second["size"].string, "300x250");
-  EXPECT_FALSE(second["loaded"].boolean);
-  EXPECT_FALSE(second["shown"].boolean);
+  EXPECT_TRUE(ads["fullScreen"].is_null());
+  ASSERT_EQ(ads["banners"].size(), 2u);
+  const test::Json& first = ads["banners"][0];
+  EXPECT_EQ(first["size"].get<std::string>(), "adaptive");
+  EXPECT_EQ(first["position"].get<std::string>(), "Top");
+  EXPECT_TRUE(first["loaded"].get<bool>());
+  EXPECT_TRUE(first["shown"].get<bool>());
+  const test::Json& second = ads["banners"][1];
+  EXPECT_EQ(second["adUnitId"].get<std::string>(), "idle-unit");
+  EXPECT_EQ(second["size"].get<std::string>(), "300x250");
+  EXPECT_FALSE(second["loaded"].get<bool>());
+  EXPECT_FALSE(second["shown"].get<bool>());
 }
 
 }  // namespace

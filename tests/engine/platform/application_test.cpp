@@ -11,7 +11,7 @@
 #include "engine/platform/input_system.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/preference_store.h"
-#include "tests/engine/platform/temp_directory.h"
+#include "tests/support/temp_directory.h"
 
 namespace rr {
 namespace {
@@ -101,8 +101,8 @@ class PauseRecorder : public Behaviour {
 };
 
 TEST_F(ApplicationTest, PauseTellsComponentsThenSavesWhatTheyWrote) {
-  testing::TempDirectory dir;
-  PlayerPrefs::Open(dir.Path());
+  test::TempDirectory dir;
+  PlayerPrefs::Open(dir.path());
   auto* rec = GameObject::Create("r")->AddComponent<PauseRecorder>();
   InputSystem& input = world.System<InputSystem>();
   input.TouchDown(0, {5, 5});

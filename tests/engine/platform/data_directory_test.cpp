@@ -6,7 +6,7 @@
 #include <fstream>
 #include <optional>
 
-#include "temp_directory.h"
+#include "tests/support/temp_directory.h"
 
 namespace rr {
 namespace {
@@ -60,7 +60,7 @@ TEST(DataDirectoryTest, OverrideWinsUntilCleared) {
 }
 
 TEST(DataDirectoryTest, CreateMakesParentsAndReportsWhatIsInTheWay) {
-  testing::TempDirectory temp;
+  test::TempDirectory temp;
   std::string error;
   EXPECT_TRUE(DataDirectory::Create(temp / "a" / "b" / "rotraid", &error)) << error;
   EXPECT_TRUE(fs::is_directory(temp / "a" / "b" / "rotraid"));

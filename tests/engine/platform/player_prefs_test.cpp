@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/data_directory.h"
-#include "temp_directory.h"
+#include "tests/support/temp_directory.h"
 
 namespace rr {
 namespace {
@@ -25,7 +25,7 @@ class PlayerPrefsTest : public ::testing::Test {
     DataDirectory::Set({});
   }
 
-  testing::TempDirectory temp_;
+  test::TempDirectory temp_;
   const fs::path defaultDir_ = temp_ / "data";
 };
 

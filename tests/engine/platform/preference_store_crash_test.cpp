@@ -14,7 +14,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/platform/preference_store.h"
-#include "temp_directory.h"
+#include "tests/support/temp_directory.h"
 
 namespace rr {
 namespace {
@@ -73,7 +73,7 @@ TEST(PreferenceStoreCrashTest, KilledWriterLeavesTheLastAcknowledgedSaveOrTheOne
 #ifdef __EMSCRIPTEN__
   GTEST_SKIP() << "needs fork() to kill a writer mid-save; WebAssembly has one process and no fork";
 #endif
-  testing::TempDirectory dir;
+  test::TempDirectory dir;
   const std::filesystem::path file = dir / "prefs.db";
   std::mt19937 rng(20240613);
   std::uniform_int_distribution<int> killAfterUs(0, 20000);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/platform/preference_store.h"
-#include "temp_directory.h"
+#include "tests/support/temp_directory.h"
 
 namespace rr {
 namespace {
@@ -164,7 +164,7 @@ void ExpectRead(const PreferenceStore& store, const Model& model, const std::str
 TEST(PreferenceStoreModelTest, RandomOperationsMatchAMapAcrossSavesAndReopens) {
   for (unsigned seed : {1u, 2u, 3u, 4u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    testing::TempDirectory dir;
+    test::TempDirectory dir;
     const std::filesystem::path file = dir / "prefs.db";
     Generator gen(seed);
     Model memory, saved;

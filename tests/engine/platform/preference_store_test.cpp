@@ -18,12 +18,12 @@
 
 #include "engine/core/debug.h"
 #include "engine/platform/fault_injecting_vfs.h"
-#include "temp_directory.h"
+#include "tests/support/temp_directory.h"
 
 namespace rr {
 namespace {
 
-using testing::TempDirectory;
+using test::TempDirectory;
 using Entries = std::vector<std::pair<std::string, PreferenceValue>>;
 namespace fs = std::filesystem;
 
@@ -560,7 +560,7 @@ TEST(PreferenceStoreTest, MovingAsideKeepsTheNewestThreeCopiesAndNeverRunsOutOfN
     ASSERT_TRUE(store.Save());
   }
   std::vector<std::string> kept;
-  for (const auto& entry : fs::directory_iterator(dir.Path())) {
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
     if (name.starts_with("prefs.db.corrupt-")) kept.push_back(name);
   }
@@ -592,7 +592,7 @@ int AsUnprivilegedUser(const fs::path& dir, const std::function<int()>& body) {
 TEST(PreferenceStoreTest, ReadOnlyCompanionLeftByAnEarlierRunIsReplaced) {
   TempDirectory dir;
   const fs::path file = dir / "prefs.db";
-  const int result = AsUnprivilegedUser(dir.Path(), [&] {
+  const int result = AsUnprivilegedUser(dir.path(), [&] {
     LogCapture quiet;
     {
       PreferenceStore seed(file);

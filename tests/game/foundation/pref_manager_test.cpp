@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <stdlib.h>
-
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -13,6 +11,7 @@
 #include "game/foundation/coin_counters.h"
 #include "game/foundation/pref_keys.h"
 #include "game/foundation/pref_manager.h"
+#include "tests/support/temp_directory.h"
 
 namespace rr {
 namespace {
@@ -20,17 +19,8 @@ namespace {
 // Each test gets an empty store file of its own in a fresh directory.
 class PrefManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rr-found-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    PlayerPrefs::Open(dir);
-  }
-  void TearDown() override {
-    PlayerPrefs::Close();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
+  void SetUp() override { PlayerPrefs::Open(dir); }
+  void TearDown() override { PlayerPrefs::Close(); }
   // What a later run of the game would read.
   void Relaunch() {
     PlayerPrefs::Close();
@@ -39,7 +29,8 @@ class PrefManagerTest : public ::testing::Test {
   // What is on disk right now, read beside the open store.
   bool OnDisk(const char* key) const { return PreferenceStore(dir / PlayerPrefs::FileName).HasKey(key); }
 
-  std::filesystem::path dir;
+  test::TempDirectory temp{"rr-found"};
+  std::filesystem::path dir = temp.path();
   World world;
   LogCapture log;
 };

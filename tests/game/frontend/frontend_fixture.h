@@ -1,8 +1,6 @@
 #pragma once
 // A world for the front end's components: an empty store, no reward callbacks, and on request
 // the ad service over the simulated network with a video loaded and ready.
-#include <stdlib.h>
-
 #include <cmath>
 #include <filesystem>
 
@@ -21,6 +19,7 @@
 #include "game/ads/admob_ads_manager.h"
 #include "game/foundation/game_sfx_manager.h"
 #include "sdk/simulated_ad_network.h"
+#include "tests/support/temp_directory.h"
 
 namespace rr::test {
 
@@ -28,24 +27,20 @@ class FrontendTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  std::filesystem::path dir;
+  TempDirectory temp{"rr-frontend"};
+  std::filesystem::path dir = temp.path();
   World world;
   LogCapture log;
   SimulatedAdNetwork& net = world.System<SimulatedAdNetwork>();
 
   // Each test gets an empty store file of its own.
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rr-frontend-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     PlayerPrefs::Open(dir);
     Reset();
   }
   void TearDown() override {
     Reset();
     PlayerPrefs::Close();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
     SceneManager::ClearRegistry();
     SceneManager::SetSimulatedLoadSeconds(0.25f);
   }

@@ -12,27 +12,22 @@
 #include "engine/core/debug.h"
 #include "runtime/headless_runner.h"
 #include "scenes/scene_registry.h"
+#include "tests/support/dump_reader.h"
+#include "tests/support/temp_directory.h"
 
 namespace rr {
 namespace {
 
-using Json = nlohmann::json;
+using Json = test::Json;
 namespace fs = std::filesystem;
 
-class FrontendSceneTest : public ::testing::Test {
+class FrontendSceneTest : public ::testing::Test, protected test::DumpReader {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "rotraid-front-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     RegisterScenes();
     options.headless = true;
     options.dataDir = (dir / "data").string();
     options.now = 1798243140;  // 2026-12-25T23:59:00Z
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
   int Play(const std::string& script, int scene = 0) {
     std::string text;
@@ -45,21 +40,11 @@ class FrontendSceneTest : public ::testing::Test {
     std::ofstream(options.scriptFile) << text;
     return HeadlessRunner::Run(options, scene);
   }
-  Json Dump(const std::string& name) const {
-    std::ifstream f(dir / (name + ".json"));
-    return Json::parse(f, nullptr, false);
-  }
-  static const Json& Object(const Json& dump, const std::string& path) {
-    static const Json none;
-    for (const Json& o : dump["objects"])
-      if (o["path"] == path) return o;
-    ADD_FAILURE() << "no object " << path;
-    return none;
-  }
-  static bool Active(const Json& dump, const std::string& path) { return Object(dump, path)["active"] == true; }
+  Json Dump(const std::string& name) const { return ReadDump(dir / (name + ".json")); }
 
   LogCapture quiet;
-  fs::path dir;
+  test::TempDirectory temp{"rotraid-front"};
+  fs::path dir = temp.path();
   RunOptions options;
 };
 

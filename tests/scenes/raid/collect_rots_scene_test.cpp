@@ -20,28 +20,23 @@
 #include "runtime/widget_actions.h"
 #include "scenes/raid/collect_rots_scene.h"
 #include "scenes/scene_registry.h"
+#include "tests/support/dump_reader.h"
+#include "tests/support/temp_directory.h"
 
 namespace rr {
 namespace {
 
-using Json = nlohmann::json;
+using Json = test::Json;
 namespace fs = std::filesystem;
 
-class CollectRotsSceneTest : public ::testing::Test {
+class CollectRotsSceneTest : public ::testing::Test, protected test::DumpReader {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "rotraid-scene-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     RegisterScenes();
     // The script's axis command writes the joystick's table, as the app wires it.
     SetVirtualAxisSetter([](std::string_view name, float value) { InputSystemSimulator::SetAxis(name, value); });
     options.headless = true;
     options.dataDir = (dir / "data").string();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 
   // Plays the script from the scene; dump NAME lines write dir/NAME.json.
@@ -56,29 +51,11 @@ class CollectRotsSceneTest : public ::testing::Test {
     std::ofstream(options.scriptFile) << text;
     return HeadlessRunner::Run(options, scene);
   }
-  Json Dump(const std::string& name) const {
-    std::ifstream f(dir / (name + ".json"));
-    return Json::parse(f, nullptr, false);
-  }
-  static const Json& Object(const Json& dump, const std::string& path) {
-    static const Json none;
-    for (const Json& o : dump["objects"])
-      if (o["path"] == path) return o;
-    ADD_FAILURE() << "no object " << path;
-    return none;
-  }
-  static Vector3 Position(const Json& object) {
-    const Json& p = object["position"];
-    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-  }
-  static bool Logged(const Json& dump, const std::string& text) {
-    for (const Json& line : dump["log"])
-      if (line["message"].get<std::string>().find(text) != std::string::npos) return true;
-    return false;
-  }
+  Json Dump(const std::string& name) const { return ReadDump(dir / (name + ".json")); }
 
   LogCapture quiet;
-  fs::path dir;
+  test::TempDirectory temp{"rotraid-scene"};
+  fs::path dir = temp.path();
   RunOptions options;
 };
 
