@@ -24,6 +24,7 @@
 #include "game/foundation/synthesized_music.h"
 #include "game/frontend/daily_reward_ui_manager.h"
 #include "game/frontend/home_badges.h"
+#include "game/ads/med_banner_manager.h"
 #include "game/frontend/main_menu_manager.h"
 #include "game/frontend/mode_manager.h"
 #include "game/frontend/panel_companion.h"
@@ -364,16 +365,19 @@ void BuildLoadingOverlay(Transform* top, MainMenuManager& menu, const Json& data
   RectTransform* overlay = widgets::FullScreen("LoadingPanel", top);
   overlay->gameObject()->AddComponent<Image>()->color = kBackdrop;
   Transform* o = overlay->transform();
-  widgets::Label("Title", o, {{0.5f, 0.5f}, {0, 300}, {2000, 240}}, "ROT RAID", 200, kGold);
-  widgets::Label("Loading", o, {{0.5f, 0.5f}, {0, -120}, {1000, 110}}, "LOADING", 64, kGold);
-  widgets::Panel("BarBack", o, {{0.5f, 0.5f}, {0, -230}, {1600, 70}}, kGrey);
-  Image* fill = widgets::Panel("LoadingFiller", o, {{0.5f, 0.5f}, {0, -230}, {1600, 70}}, kGold);
+  // The bar stands right of centre: the medium rectangle the overlay asks for takes the
+  // bottom left while it loads.
+  widgets::Label("Title", o, {{0.5f, 0.5f}, {0, 420}, {2000, 240}}, "ROT RAID", 200, kGold);
+  widgets::Label("Loading", o, {{0.5f, 0.5f}, {560, 0}, {1000, 110}}, "LOADING", 64, kGold);
+  widgets::Panel("BarBack", o, {{0.5f, 0.5f}, {560, -110}, {1300, 70}}, kGrey);
+  Image* fill = widgets::Panel("LoadingFiller", o, {{0.5f, 0.5f}, {560, -110}, {1300, 70}}, kGold);
   fill->type = ImageType::Filled;
   fill->SetFillAmount(0);
   menu.loadingPanel.LoadingParent = overlay->gameObject();
   menu.loadingPanel.LoadingFiller = fill;
   menu.loadingPanel.LoadingProgressTxt =
-      widgets::Label("LoadingProgressTxt", o, {{0.5f, 0.5f}, {0, -340}, {600, 110}}, "0%", 64, Color::white());
+      widgets::Label("LoadingProgressTxt", o, {{0.5f, 0.5f}, {560, -220}, {600, 110}}, "0%", 64, Color::white());
+  overlay->gameObject()->AddComponent<MedBannerManager>()->MedBannerOnBottomLeft = true;
   menu.loadingPanel.LoadingTime = layout::Number(data, "loadingTime", 3);
   menu.loadingPanel.Pointer = fill->transform();
 }

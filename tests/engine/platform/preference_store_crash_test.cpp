@@ -91,13 +91,18 @@ TEST(PreferenceStoreCrashTest, KilledWriterLeavesTheLastAcknowledgedSaveOrTheOne
       RunWriter(file, pipeFds[1]);
     }
     close(pipeFds[1]);
+    // Every other kill waits for the writer's first save, so however slow a loaded machine is
+    // at starting processes, half the kills land while saves are under way; the others may
+    // also land while the file is first created or opened.
+    int acknowledged = held;
+    if (trial % 2 == 1 && read(pipeFds[0], &acknowledged, sizeof acknowledged) == sizeof acknowledged)
+      ++roundsAcknowledged;
     std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs(rng)));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
 
-    int acknowledged = held;
     for (int round; read(pipeFds[0], &round, sizeof round) == sizeof round;) {
       acknowledged = round;
       ++roundsAcknowledged;
