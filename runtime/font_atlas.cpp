@@ -7,26 +7,32 @@
 
 namespace rr {
 
+namespace {
+
+// The codepoint at s[i], moving i past it; a malformed sequence reads as '?' and moves one byte.
+std::uint32_t NextCodepoint(std::string_view s, std::size_t& i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+  if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
+    ++i;
+    return '?';
+  }
+  std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+  bool ok = true;
+  for (int k = 1; k <= extra; ++k) {
+    const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+    if ((cc >> 6) != 2) ok = false;
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
+  return ok ? cp : '?';
+}
+
+}  // namespace
+
 std::vector<std::uint32_t> FontAtlas::DecodeUtf8(std::string_view s) {
   std::vector<std::uint32_t> out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-      if ((cc >> 6) != 2) ok = false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    out.push_back(ok ? cp : '?');
-    i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
-  }
+  for (std::size_t i = 0; i < s.size();) out.push_back(NextCodepoint(s, i));
   return out;
 }
 
@@ -83,7 +89,7 @@ const FontAtlas::Glyph& FontAtlas::GlyphFor(std::uint32_t cp) const {
 float FontAtlas::Measure(std::string_view utf8, float size) const {
   if (!loaded()) return 0;
   float x = 0;
-  for (std::uint32_t cp : DecodeUtf8(utf8)) x += GlyphFor(cp).xadvance;
+  for (std::size_t i = 0; i < utf8.size();) x += GlyphFor(NextCodepoint(utf8, i)).xadvance;
   return x * size / kBakePixels;
 }
 
@@ -91,8 +97,8 @@ void FontAtlas::Layout(std::string_view utf8, float size, std::vector<Quad>& out
   if (!loaded()) return;
   const float k = size / kBakePixels, inv = 1.0f / kAtlasSize;
   float x = 0;
-  for (std::uint32_t cp : DecodeUtf8(utf8)) {
-    const Glyph& g = GlyphFor(cp);
+  for (std::size_t i = 0; i < utf8.size();) {
+    const Glyph& g = GlyphFor(NextCodepoint(utf8, i));
     if (g.x1 > g.x0) {
       Quad q;
       q.min = {(x + g.xoff) * k, g.yoff * k};
@@ -106,34 +112,43 @@ void FontAtlas::Layout(std::string_view utf8, float size, std::vector<Quad>& out
 }
 
 std::vector<std::string> FontAtlas::Wrap(std::string_view text, float size, float maxWidth) const {
+  std::vector<LineRange> ranges;
+  WrapRanges(text, size, maxWidth, ranges);
   std::vector<std::string> lines;
+  for (const LineRange& r : ranges) lines.emplace_back(text.substr(r.begin, r.length));
+  return lines;
+}
+
+void FontAtlas::WrapRanges(std::string_view text, float size, float maxWidth, std::vector<LineRange>& out) const {
+  out.clear();
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t nl = text.find('\n', start);
-    const std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-    start = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+    const std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+    const std::size_t next = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
     if (maxWidth <= 0) {
-      lines.emplace_back(para);
+      out.push_back({start, end - start});
+      start = next;
       continue;
     }
-    std::string line;
-    std::size_t i = 0;
-    while (i <= para.size()) {
-      std::size_t sp = para.find(' ', i);
-      if (sp == std::string_view::npos) sp = para.size();
-      const std::string_view word = para.substr(i, sp - i);
-      std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-      if (!line.empty() && Measure(candidate, size) > maxWidth) {
-        lines.push_back(line);
-        line = std::string(word);
-      } else {
-        line = std::move(candidate);
+    // A line is whole words with the spaces between them; the space where it breaks, and spaces
+    // that would start a line, belong to no line.
+    std::size_t lineStart = start, lineEnd = start;
+    for (std::size_t i = start; i <= end;) {
+      std::size_t sp = text.find(' ', i);
+      if (sp == std::string_view::npos || sp > end) sp = end;
+      if (lineEnd == lineStart) {
+        lineStart = i;
+      } else if (Measure(text.substr(lineStart, sp - lineStart), size) > maxWidth) {
+        out.push_back({lineStart, lineEnd - lineStart});
+        lineStart = i;
       }
+      lineEnd = sp;
       i = sp + 1;
     }
-    lines.push_back(line);
+    out.push_back({lineStart, lineEnd - lineStart});
+    start = next;
   }
-  return lines;
 }
 
 }  // namespace rr

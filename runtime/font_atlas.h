@@ -42,6 +42,11 @@ class FontAtlas {
   // Breaks text into lines no wider than maxWidth (a single word wider than that stays whole);
   // '\n' always breaks. maxWidth <= 0 breaks only at '\n'.
   std::vector<std::string> Wrap(std::string_view utf8, float pixelSize, float maxWidth) const;
+  // The same lines as stretches of the text, into out (cleared first): nothing is copied.
+  struct LineRange {
+    std::size_t begin, length;
+  };
+  void WrapRanges(std::string_view utf8, float pixelSize, float maxWidth, std::vector<LineRange>& out) const;
 
   static std::vector<std::uint32_t> DecodeUtf8(std::string_view utf8);
 

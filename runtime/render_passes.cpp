@@ -37,6 +37,16 @@ constexpr unsigned kFrontFace = GL_CW;
 void Set3(int location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
 void Set3(int location, const Vector3& v) { glUniform3f(location, v.x, v.y, v.z); }
 
+// visit(T&) for each T on g and its active descendants, depth first, as GetComponentsInChildren
+// lists them, without making the list.
+template <class T, class Visit>
+void ForEachInChildren(const GameObject& g, Visit&& visit) {
+  if (!g.activeInHierarchy()) return;
+  for (const auto& c : g.components())
+    if (auto* t = dynamic_cast<T*>(c.get())) visit(*t);
+  for (Transform* child : g.transform()->children()) ForEachInChildren<T>(*child->gameObject(), visit);
+}
+
 void PushVertex(std::vector<float>& v, const Vector3& p, float u, float w, const Color& c) {
   v.insert(v.end(), {p.x, p.y, p.z, u, w, c.r, c.g, c.b, c.a});
 }
@@ -231,12 +241,14 @@ void Renderer::Impl::OutlinePass(RenderFrame& f, Counters& counters) {
   for (Outline* o : f.data->outlines()) {
     lit.Use();
     ClearBatches();
-    for (MeshRenderer* r : o->gameObject()->GetComponentsInChildren<MeshRenderer>())
-      if (r->enabled() && !r->mesh)
-        batches[static_cast<std::size_t>(r->primitive)].push_back(
-            MakeInstance(r->transform()->localToWorldMatrix(), Color::white(), Color::black()));
-    for (CharacterRig* rig : o->gameObject()->GetComponentsInChildren<CharacterRig>())
-      if (rig->enabled()) AddRig(*rig, 0);
+    ForEachInChildren<MeshRenderer>(*o->gameObject(), [&](MeshRenderer& r) {
+      if (r.enabled() && !r.mesh)
+        batches[static_cast<std::size_t>(r.primitive)].push_back(
+            MakeInstance(r.transform()->localToWorldMatrix(), Color::white(), Color::black()));
+    });
+    ForEachInChildren<CharacterRig>(*o->gameObject(), [&](CharacterRig& rig) {
+      if (rig.enabled()) AddRig(rig, 0);
+    });
     glEnable(GL_STENCIL_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);
     glStencilFunc(GL_ALWAYS, 1, 0xFF);

@@ -107,27 +107,29 @@ void TestBannerOverlay::Place(GameObject& root, const BannerInfo& banner) {
 
 void TestBannerOverlay::Sync() {
   const MobileAdsSdk* sdk = world_.FindSystem<MobileAdsSdk>();
-  const std::vector<BannerInfo> banners = sdk ? sdk->Banners() : std::vector<BannerInfo>{};
-  // Widgets of views that are gone go; the others follow their view.
+  // Widgets of views that are gone go; the others follow their view. Read in place: this runs
+  // every frame.
   std::erase_if(shown_, [&](const Shown& s) {
-    const bool live = std::any_of(banners.begin(), banners.end(), [&](const BannerInfo& b) { return b.serial == s.serial; });
+    bool live = false;
+    if (sdk) sdk->ForEachBanner([&](const BannerInfo& b) { live = live || b.serial == s.serial; });
     if (!live)
       if (GameObject* g = s.root.get()) Destroy(g);
     return !live || !s.root;
   });
-  for (const BannerInfo& banner : banners) {
+  if (!sdk) return;
+  sdk->ForEachBanner([&](const BannerInfo& banner) {
     auto it = std::find_if(shown_.begin(), shown_.end(), [&](const Shown& s) { return s.serial == banner.serial; });
     if (!banner.onScreen()) {
       if (it != shown_.end())
         if (GameObject* g = it->root.get()) g->SetActive(false);
-      continue;
+      return;
     }
     if (it == shown_.end()) it = shown_.insert(shown_.end(), Shown{banner.serial, Build(banner)});
     GameObject* root = it->root.get();
-    if (!root) continue;
+    if (!root) return;
     Place(*root, banner);
     root->SetActive(true);
-  }
+  });
 }
 
 }  // namespace rr

@@ -20,7 +20,6 @@
 namespace rr {
 namespace {
 
-constexpr int kMaxFontSize = 1000;  // canvas units; larger sizes are drawn at this
 
 bool NameHas(std::string_view name, std::initializer_list<std::string_view> words) {
   for (std::string_view w : words)
@@ -77,6 +76,8 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::Init(GlFlavour flavour, std::string* error) {
   if (!program_.Build(flavour, "ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+  viewProjLocation_ = program_.Uniform("uViewProj");
+  fontLocation_ = program_.Uniform("uFont");
   stream_.Init({{0, 3}, {1, 2}, {2, 4}, {3, 4}, {4, 2}});
   if (!font_.Load(FontAtlas::kDefaultFont, error)) return false;
   std::string boldError;
@@ -112,6 +113,7 @@ void UiRenderer::AddQuad(const Vector3 c[4], Vector2 uv0, Vector2 uv1, const Col
 
 void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, float time, float alpha) {
   vertices_.clear();
+  if (++draws_ % 1024 == 0) textLayouts_.DropDead();
   const float pulse = 1.0f + 0.06f * std::sin(time * 2.0f * 3.14159265f * 1.2f);
   for (Graphic* g : canvas.GraphicsInDrawOrder()) {
     RectTransform* rt = g->rectTransform();
@@ -156,31 +158,19 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, flo
       const bool boldStyle = text->fontStyle == FontStyle::Bold || text->fontStyle == FontStyle::BoldAndItalic;
       const FontAtlas& font = boldStyle ? boldFont() : font_;
       const Rect r = map.rect;
-      float size = static_cast<float>(std::clamp(text->fontSize, 1, kMaxFontSize));
-      std::vector<std::string> lines = font.Wrap(text->text, size, text->wrap ? r.width : 0);
-      if (text->bestFit) {
-        const float smallest = static_cast<float>(std::clamp(text->minFontSize, 1, kMaxFontSize));
-        while (size > smallest) {
-          float widest = 0;
-          for (const auto& l : lines) widest = std::max(widest, font.Measure(l, size));
-          const float tall = font.lineHeight(size) * text->lineSpacing * static_cast<float>(lines.size());
-          if (widest <= r.width && tall <= r.height) break;
-          size = std::max(smallest, size - std::max(1.0f, size * 0.05f));
-          lines = font.Wrap(text->text, size, text->wrap ? r.width : 0);
-        }
-      }
+      const TextLayoutCache::Layout& layout = textLayouts_.Get(*text, font, r.width, r.height);
+      const float size = layout.size;
       const float lineStep = font.lineHeight(size) * text->lineSpacing;
-      const float block = lineStep * static_cast<float>(lines.size());
+      const float block = lineStep * static_cast<float>(layout.lines.size());
       const int a = static_cast<int>(text->alignment);
       const int hAlign = a % 3, vAlign = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
       float top = vAlign == 0 ? r.yMax() : vAlign == 1 ? r.center().y + block * 0.5f : r.yMin() + block;
-      for (const std::string& line : lines) {
-        const float w = font.Measure(line, size);
+      for (const TextLayoutCache::Line& line : layout.lines) {
+        const float w = line.width;
         const float x0 = hAlign == 0 ? r.xMin() : hAlign == 1 ? r.center().x - w * 0.5f : r.xMax() - w;
         const float baseline = top - font.ascent(size) - (lineStep - font.lineHeight(size)) * 0.5f;
-        glyphs_.clear();
-        font.Layout(line, size, glyphs_);
-        for (const auto& gq : glyphs_) {
+        for (std::uint32_t k = line.first; k < line.first + line.count; ++k) {
+          const FontAtlas::Quad& gq = layout.quads[k];
           // Glyph boxes run y down from the baseline; the rect's y runs up.
           const Vector3 q[4] = {map.At(x0 + gq.min.x, baseline - gq.max.y), map.At(x0 + gq.max.x, baseline - gq.max.y),
                                 map.At(x0 + gq.max.x, baseline - gq.min.y), map.At(x0 + gq.min.x, baseline - gq.min.y)};
@@ -192,10 +182,10 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, flo
   }
   if (vertices_.empty()) return;
   program_.Use();
-  glUniformMatrix4fv(program_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(viewProjLocation_, 1, GL_FALSE, glm::value_ptr(viewProj));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
-  glUniform1i(program_.Uniform("uFont"), 0);
+  glUniform1i(fontLocation_, 0);
   stream_.Upload(vertices_);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 15));
 }

@@ -3,6 +3,7 @@
 // for their pressed and disabled looks, the attention pulse, the joystick's round look, and text. Builds one vertex
 // stream per canvas in the canvas's own space: screen pixels for overlays, world units for
 // world-space canvases.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "runtime/font_atlas.h"
 #include "runtime/gpu_buffers.h"
 #include "runtime/shader_program.h"
+#include "runtime/text_layout_cache.h"
 
 namespace rr {
 
@@ -36,7 +38,9 @@ class UiRenderer {
   unsigned fontTexture_ = 0;
   FontAtlas font_, bold_;  // one texture: regular on top, bold below
   std::vector<float> vertices_;
-  std::vector<FontAtlas::Quad> glyphs_;  // one line's layout, kept to spare an allocation per text
+  TextLayoutCache textLayouts_;
+  std::uint64_t draws_ = 0;  // canvases drawn, to forget gone texts' layouts now and then
+  int viewProjLocation_ = -1, fontLocation_ = -1;
 };
 
 }  // namespace rr

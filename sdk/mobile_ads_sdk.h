@@ -96,6 +96,12 @@ class MobileAdsSdk : public WorldSystem {
 
   // Every banner view not destroyed, oldest first.
   std::vector<BannerInfo> Banners() const;
+  // The same without copying them, for every frame: visit(const BannerInfo&), oldest first.
+  template <class Visit>
+  void ForEachBanner(Visit&& visit) const {
+    for (const auto& weak : banners_)
+      if (auto info = weak.lock()) visit(*info);
+  }
 
   SimulatedAdNetwork& network() { return network_; }
   void CheckBridge(const char* call) const;

@@ -7,6 +7,7 @@
 #include "engine/core/free_slots.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/bullet_allocator.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_world_impl.h"
@@ -166,6 +167,7 @@ PairKey KeyOf(const Collider& a, const Collider& b) {
 // --- the Bullet world ------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl(World& w) : world(w) {
+  UsePooledBulletAllocator();
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
   broadphase = std::make_unique<btDbvtBroadphase>();
