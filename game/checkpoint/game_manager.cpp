@@ -106,7 +106,8 @@ Coroutine GameManager::CoinBatches(Ref<GameManager> hub, Ref<Transform> from, Re
   for (int b = 0; b < batches; ++b) {
     const int coins = std::min(perBatch, totalCoins - b * perBatch);
     for (int i = 0; i < coins; ++i) {
-      if (GameManager* h = hub.get())
+      GameManager* h = hub.get();
+      if (h && from && to)
         h->SpawnCoin(worldSpaceCanvas.get(), useWorldSpace, from.get(), to.get(), finished);
       else
         finished();

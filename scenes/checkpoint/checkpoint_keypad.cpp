@@ -57,7 +57,7 @@ SalaryUIManager* BuildKeypad(const Json& root, Transform* play, Text* factoryCas
                                            TextAnchor::MiddleLeft);
 
   // Keys in four rows: 1 2 3 / 4 5 6 / 7 8 9 / C 0 OK.
-  const float keyW = (w - 40) / 3, keyH = 128, gap = 20;
+  const float keyW = (w - 32) / 3, keyH = 150, gap = 16;
   auto at = [&](int row, int column) -> WidgetPlace {
     return {{0.5f, 0}, {(column - 1) * (keyW + gap), 40 + keyH * 0.5f + (3 - row) * (keyH + gap)}, {keyW, keyH}};
   };

@@ -168,6 +168,19 @@ TEST_F(SalaryUIManagerTest, EnterPaysTheTotalOnceAndLetsTheWorkerGoWhenTheCoinsL
   EXPECT_EQ(FactoryCash(), 83);
 }
 
+TEST_F(SalaryUIManagerTest, CoinsLandingAfterTheWorkerHasGoneLetNobodyPass) {
+  PlayerPrefs::SetInt(PrefKeys::FactoryCoin, 100);
+  WorkerInventory* w = ArmAt(20, 100);
+  Keys({9});
+  enterKey->Press();
+  world.Destroy(w->gameObject());
+  Run(1.5f);
+  EXPECT_EQ(hub->CurrentWorker.get(), nullptr);
+  EXPECT_EQ(FactoryCash(), 91);
+  EXPECT_EQ(CountObjects("Coin"), 0);
+  EXPECT_FALSE(hud->CompletePanel->activeSelf());
+}
+
 TEST_F(SalaryUIManagerTest, APaymentOfNothingLetsTheWorkerGoAtOnce) {
   PlayerPrefs::SetInt(PrefKeys::FactoryCoin, 50);
   WorkerInventory* w = ArmAt(20, 50);

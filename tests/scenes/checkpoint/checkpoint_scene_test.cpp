@@ -174,5 +174,98 @@ TEST_F(CheckpointSceneTest, AWorkerHandsItsGoodsInPassesTheScannerAndWaitsAtTheP
   EXPECT_LT(Distance(Position(Object(last, "Main Camera")), Position(Object(last, "CameraViews/SalaryView"))), 0.01f);
 }
 
+// The three ends of a visit, each on the complete panel with the factory cash.
+class CheckpointVisitEndTest : public CheckpointSceneTest {
+ protected:
+  static constexpr const char* kComplete = "HUD/CompletePanel";
+  static constexpr const char* kCompleteCash = "HUD/CompletePanel/Box/CompleteCoinsTxt";
+  static std::string Text(const Json& dump, const std::string& path) { return Component(dump, path, "Text")["text"]; }
+  static int Price(const Json& dump) {
+    const Json* w = Worker(dump);
+    return w ? Component(dump, (*w)["components"]["WorkerInventory"]["carriedItem"], "WorkerItem")["Price"].get<int>() : 0;
+  }
+  static int Trust(const Json& dump) { return Component(dump, "TrustMeterManager", "TrustMeterManager")["trust"]; }
+};
+
+// Salary 5 and bonus 3: the factory cash falls by exactly 8, the coins fly to the hand and the
+// worker leaves through the exit.
+TEST_F(CheckpointVisitEndTest, AnHonestWorkerIsPaidAndLetThrough) {
+  options.seed = SeedFor("Legit");
+  ASSERT_EQ(Play("wait 19\n"
+                 "dump waiting\n"
+                 "click Key5\n"
+                 "click bonusText\n"
+                 "click Key3\n"
+                 "wait 0.6\n"
+                 "click letPassButton\n"
+                 "dump paid\n"
+                 "wait 14\n"
+                 "dump done\n"),
+            kExitOk);
+  Json waiting = Dump("waiting"), paid = Dump("paid"), done = Dump("done");
+  const int price = Price(waiting);
+  ASSERT_GE(price, 30);
+  EXPECT_EQ(Coin(waiting), price);
+  EXPECT_EQ(Coin(paid), price - 8);
+  EXPECT_EQ(Text(paid, "HUD/GamePlayPanel/FactoryCashPanel/TotalCashTxt"), "Factory Cash: " + std::to_string(price - 8));
+  EXPECT_EQ(Worker(done), nullptr);
+  EXPECT_TRUE(Active(done, kComplete));
+  EXPECT_EQ(Text(done, kCompleteCash), std::to_string(price - 8));
+  EXPECT_EQ(Coin(done), price - 8);
+  EXPECT_EQ(Trust(done), 100);
+}
+
+TEST_F(CheckpointVisitEndTest, AnEmptyHandedWorkerIsSentToTheShower) {
+  options.seed = SeedFor("");
+  ASSERT_EQ(Play("wait 15\n"
+                 "dump waiting\n"
+                 "click ShowerButton\n"
+                 "wait 12\n"
+                 "dump done\n"),
+            kExitOk);
+  Json waiting = Dump("waiting"), done = Dump("done");
+  EXPECT_TRUE(Active(waiting, "HUD/EmptyHandedPanel"));
+  EXPECT_EQ(Component(waiting, "HUD/GamePlayPanel/Keypad", "SalaryUIManager")["CanPaySalary"], false);
+  EXPECT_EQ(Worker(done), nullptr);
+  EXPECT_TRUE(Active(done, kComplete));
+  EXPECT_EQ(Text(done, kCompleteCash), "0");
+  EXPECT_EQ(Coin(done), 0);
+  EXPECT_EQ(Trust(done), 100);
+}
+
+// The officer walks the thief into a cell, where a prisoner takes its place and roams; the
+// police's coins are a flourish and the cash keeps the price the goods brought.
+TEST_F(CheckpointVisitEndTest, AThiefIsReportedAndLockedUp) {
+  options.seed = SeedFor("Stolen");
+  ASSERT_EQ(Play("wait 19\n"
+                 "dump waiting\n"
+                 "click policeButton\n"
+                 "wait 20\n"
+                 "dump done\n"
+                 "wait 6\n"
+                 "dump later\n"),
+            kExitOk);
+  Json waiting = Dump("waiting"), done = Dump("done"), later = Dump("later");
+  const int price = Price(waiting);
+  EXPECT_TRUE(Active(waiting, "HUD/SuspiciousActivityPanel"));
+  EXPECT_EQ(Component(waiting, "Env/ScannerZone", "ScannerZone")["isFlashing"], true);
+
+  EXPECT_EQ(Worker(done), nullptr);
+  EXPECT_TRUE(Active(done, kComplete));
+  EXPECT_EQ(Text(done, kCompleteCash), std::to_string(price));
+  EXPECT_EQ(Coin(done), price);
+  EXPECT_EQ(Trust(done), 100);
+  const std::string cell = Component(done, "Env/PoliceRaidManager", "PoliceRaidManager")["SelectedPrisonManager"];
+  ASSERT_NE(Find(done, [&](const Json& o) { return o["path"] == cell + "/Prisoner"; }), nullptr) << cell;
+
+  // Still roaming later, on its cell's floor, behind a closed door.
+  const Json& prisoner = Object(later, cell + "/Prisoner");
+  EXPECT_EQ(prisoner["components"]["PrisonerAI"]["isRoaming"], true);
+  const Vector3 at = Position(prisoner), floor = Position(Object(later, cell + "/Floor"));
+  EXPECT_LT(std::fabs(at.x - floor.x), 2.2f);
+  EXPECT_LT(std::fabs(at.z - floor.z), 1.9f);
+  EXPECT_EQ(Component(later, cell, "PrisonManager")["isDoorOpen"], false);
+}
+
 }  // namespace
 }  // namespace rr
