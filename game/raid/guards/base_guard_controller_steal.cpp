@@ -84,6 +84,9 @@ void BaseGuardController::ClearCarriedItem() { carriedItem.reset(); }
 
 void BaseGuardController::TryAutoSteal() {
   if (TargetObject || TargetBaseZone || carriedItem || !BaseCycleManager::Instance()) return;
+  // Loot that finds no free slot at home goes back where it came from: with a full base there is
+  // nothing to set out for.
+  if (rr::HomeBaseZone* home = HomeBaseZone.get(); home && home->GetFreePointIndex() == -1) return;
   rr::HomeBaseZone* base = DrawStealBase();
   if (!base || base->IsBaseLocked) return;
   PickableObject* item = NearestStealable(*base);

@@ -80,5 +80,47 @@ TEST_F(CollectRotsFightScene, TheGuardChasesTheThiefHitsItAndTheRotGoesBackToIts
   EXPECT_EQ(Field(hit, base.path(), "HomeBaseZone", "occupied")[1], true);
 }
 
+// Three market rots walk into the player's base, so however the guards behind locked gates pick
+// their targets, the open base's guard has one left to come for; the player waits far off. With
+// this seed the first base to open is full, so its guard stays home; the next opens at 60 s.
+TEST_F(CollectRotsFightScene, AGuardStealsARotFromThePlayersBaseAndItLandsInTheGuardsBase) {
+  const std::string d = dir.string() + "/";
+  std::string script = "wait 1\n";
+  for (const char* z : {"-26", "-22", "-18"})
+    script += std::string("warp Players/Player -11.5 0 ") + z + "\nwait 0.3\nkey E\nwait 0.3\n";
+  script += "warp Players/Player 28 0 -28\n";
+  constexpr int kSteps = 25;
+  for (int i = 0; i < kSteps; ++i) script += "wait 4\ndump " + d + "s" + std::to_string(i) + ".json\n";
+  ASSERT_EQ(Play(script), kExitOk);
+
+  const std::string homeBase = "Env/PlayerBase";
+  std::string carrier, loot;  // the guard seen carrying a rot of the player's, and that rot's name
+  int landedAt = -1;
+  for (int i = 0; i < kSteps && landedAt < 0; ++i) {
+    const Json s = Dump("s" + std::to_string(i) + ".json");
+    for (const Json& o : s["objects"]) {
+      const Json& c = o["components"];
+      if (carrier.empty() && c.contains("BaseGuardController") && c["BaseGuardController"]["carriedItem"].is_string()) {
+        const std::string item = c["BaseGuardController"]["carriedItem"];
+        if (item.find("MarketRot") == std::string::npos) continue;
+        carrier = o["path"];
+        loot = item.substr(item.rfind('/') + 1);
+        EXPECT_EQ(c["BaseGuardController"]["currentState"], "ReturnToBase");
+        EXPECT_EQ(Field(s, carrier + "/Model", "Animator", "parameters")["HandUp"], true);  // the carrying pose
+      }
+      if (!loot.empty() && o["name"] == loot && c.contains("PickableObject") &&
+          c["PickableObject"]["CurrentSlot"].is_string()) {
+        const std::string slot = c["PickableObject"]["CurrentSlot"];
+        if (slot.rfind(homeBase, 0) == 0) continue;  // not yet taken, or still at home
+        EXPECT_EQ(c["PickableObject"]["baseOwner"], carrier);
+        EXPECT_EQ(slot.substr(0, slot.find('/', 4)), Field(s, carrier, "BaseGuardController", "HomeBaseZone"));
+        landedAt = i;
+      }
+    }
+  }
+  ASSERT_FALSE(carrier.empty()) << "no guard carried a rot of the player's base";
+  EXPECT_GE(landedAt, 0) << carrier << " never secured " << loot << " in its base";
+}
+
 }  // namespace
 }  // namespace rr

@@ -54,15 +54,17 @@ class StealTest : public FightFixture {
   HomeBaseZone* eastBase = nullptr;
 };
 
-TEST_F(StealTest, NoRotationOrOnlyLockedBasesMeanNoStealing) {
-  for (bool withRotation : {false, true}) {
-    SCOPED_TRACE(withRotation);
-    Build();
+TEST_F(StealTest, NoRotationOnlyLockedBasesOrAFullBaseMeanNoStealing) {
+  enum Case { NoRotation, OnlyLocked, FullAtHome };
+  for (Case c : {NoRotation, OnlyLocked, FullAtHome}) {
+    SCOPED_TRACE(c);
+    Build(4, c == FullAtHome ? 1 : 4);
     Stock(*mine, 0, "Loot");
     Stock(*eastBase, 0, "EastLoot");
-    if (withRotation) Rotate();
+    if (c == FullAtHome) Stock(*westBase, 0, "Home");
+    if (c != NoRotation) Rotate();
     Begin();
-    if (withRotation) {  // west is open (its own), east and the player's base are locked
+    if (c == OnlyLocked) {  // west is open (its own), east and the player's base are locked
       mine->IsBaseLocked = true;
       ASSERT_TRUE(eastBase->IsBaseLocked);
     }
