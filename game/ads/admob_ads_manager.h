@@ -142,6 +142,8 @@ class AdmobAdsManager : public Behaviour {
   void OnLoadConsentForm(std::shared_ptr<ConsentForm> consentForm, const std::optional<FormError>& error);
   void OnShowForm(const std::optional<FormError>& error);
   void InitializeAllAds();
+  // The game's spellings, kept as they are: InitialMaxlovin starts MAX (once) and binds its
+  // start-up event; TryingtoInitializedAgain retries the AdMob start at most every 20 s.
   void InitialMaxlovin();
   // Whether MAX has started; when it has not, asks for its start-up (once ever).
   bool CheckInitialization();

@@ -12,7 +12,7 @@ inline constexpr const char* GDPRConsentAd = "GDPRConsentAd";
 inline constexpr const char* DailyRewardCurrentDay = "DailyReward_CurrentDay";
 inline constexpr const char* DailyRewardLastClaimDate = "DailyReward_LastClaimDate";  // UTC "yyyy-MM-dd"
 inline constexpr const char* HasFreeSpin = "HasFreeSpin";
-inline constexpr const char* Toturial = "Toturial";
+inline constexpr const char* Toturial = "Toturial";  // spelled as stored; the intro dialogue was seen
 inline constexpr const char* FactoryCoin = "Coin";  // the checkpoint mode's cash, apart from "Coins"
 inline constexpr const char* VibrationOn = "VibrationOn";
 

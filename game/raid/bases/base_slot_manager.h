@@ -22,7 +22,9 @@ class BaseSlotManager final : public Behaviour {
   Ref<Transform> ObjPos;         // where an item stands; a bought item walks here
   Ref<Text> earningText;         // shows the purse
   bool isEarning = false;
-  Ref<GameObject> GetParticles;  // shown while active; its local position starts the coin effect
+  // A field, not a getter: the game's own name for the slot's sparkles object. Shown while the
+  // slot is active; its local position starts the coin effect.
+  Ref<GameObject> GetParticles;
   Ref<HomeBaseZone> zone;        // set by the base
   int slotIndex = -1;            // set by the base
 

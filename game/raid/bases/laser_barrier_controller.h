@@ -21,6 +21,7 @@ class LaserBarrierController final : public Behaviour {
   std::vector<Ref<Collider>> ownerColliders;
   Ref<NavMeshObstacle> navObstacle;      // the gate's own obstacle when not set
 
+  // Spelled as the game spells it. Sets the owner and collects its colliders (SetOwnerColliders).
   void Intialize(Behaviour* owner);
   // Collects every collider of the owner and its children, then applies the state. Without an
   // owner it logs and keeps the previous list.

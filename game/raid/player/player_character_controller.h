@@ -112,6 +112,8 @@ class PlayerCharacterController final : public Behaviour, public IOwner, public 
   void HandleMove();
   void HandleAttack();
   void HandleStandUp();
+  // The game's name, though it returns nothing: reads the stick and sets moveDirection
+  // (camera-relative, flat), or stops the character while input is locked.
   void GetMoveDirection();
   void UpdateAnimatorParameters();
   void ResetAnimatorMovement();
