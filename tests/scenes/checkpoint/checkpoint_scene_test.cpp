@@ -3,44 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/debug.h"
 #include "engine/math/vector.h"
 #include "runtime/headless_runner.h"
 #include "scenes/common/scene_names.h"
 #include "scenes/scene_registry.h"
+#include "tests/support/dump_reader.h"
+#include "tests/support/temp_directory.h"
 
 namespace rr {
 namespace {
 
-using Json = nlohmann::json;
-namespace fs = std::filesystem;
+using test::Json;
 
-class CheckpointSceneTest : public ::testing::Test {
+class CheckpointSceneTest : public ::testing::Test, public test::DumpReader {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "rotraid-checkpoint-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     RegisterScenes();
     options.headless = true;
     options.dataDir = (dir / "data").string();
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
 
-  // Plays the script in the checkpoint; "dump NAME" writes dir/NAME.json.
+  // Plays the script in the checkpoint; "dump NAME" writes NAME.json in the test's directory.
   int Play(const std::string& script) {
     std::string text;
     std::istringstream lines(script);
@@ -48,14 +37,10 @@ class CheckpointSceneTest : public ::testing::Test {
       if (line.rfind("dump ", 0) == 0) line = "dump " + (dir / (line.substr(5) + ".json")).string();
       text += line + "\n";
     }
-    options.scriptFile = (dir / "run.script").string();
-    std::ofstream(options.scriptFile) << text;
+    options.scriptFile = dir.Write("run.script", text);
     return HeadlessRunner::Run(options, kCheckpointSceneIndex);
   }
-  Json Dump(const std::string& name) const {
-    std::ifstream f(dir / (name + ".json"));
-    return Json::parse(f, nullptr, false);
-  }
+  Json Dump(const std::string& name) const { return ReadDump(dir / (name + ".json")); }
   // Dumps every step seconds up to seconds, named t1, t2, ...
   static std::string Timeline(float step, float seconds) {
     std::string s;
@@ -68,23 +53,10 @@ class CheckpointSceneTest : public ::testing::Test {
       if (match(o)) return &o;
     return nullptr;
   }
-  static const Json& Object(const Json& dump, const std::string& path) {
-    static const Json none;
-    const Json* o = Find(dump, [&](const Json& x) { return x["path"] == path; });
-    if (!o) ADD_FAILURE() << "no object " << path;
-    return o ? *o : none;
-  }
   static const Json* Worker(const Json& dump) {
     return Find(dump, [](const Json& o) { return o["components"].contains("WorkerInventory"); });
   }
-  static const Json& Component(const Json& dump, const std::string& path, const std::string& type) {
-    return Object(dump, path)["components"][type];
-  }
-  static Vector3 Position(const Json& object) {
-    const Json& p = object["position"];
-    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-  }
-  static bool Active(const Json& dump, const std::string& path) { return Object(dump, path)["active"] == true; }
+  // The factory cash, "Coin" (0 until written).
   static int Coin(const Json& dump) { return dump["prefs"].contains("Coin") ? dump["prefs"]["Coin"].get<int>() : 0; }
 
   // A seed whose worker, 1.5 s in, carries goods of kind ("Legit", "Stolen") or none (""),
@@ -108,7 +80,7 @@ class CheckpointSceneTest : public ::testing::Test {
   }
 
   LogCapture quiet;
-  fs::path dir;
+  test::TempDirectory dir{"rotraid-checkpoint"};
   RunOptions options;
 };
 
