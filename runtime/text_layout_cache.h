@@ -1,6 +1,6 @@
 #pragma once
 // Each Text's glyphs, laid out once per change of what decides them (the string, size, style,
-// wrapping, best fit, spacing and the rectangle's size) and kept between frames, so a frame
+// wrapping, best fit, spacing, capitals and the rectangle's size) and kept between frames, so a frame
 // that draws unchanged text decodes, wraps and measures nothing and allocates nothing.
 #include <cstdint>
 #include <string>
@@ -39,8 +39,9 @@ class TextLayoutCache {
     std::string text;
     const FontAtlas* font = nullptr;
     int fontSize = 0, minFontSize = 0;
-    bool wrap = false, bestFit = false;
+    bool wrap = false, bestFit = false, allCaps = false;
     float lineSpacing = 0, width = -1, height = -1;
+    std::string shown;  // the text as drawn, when that is not text (all capitals)
     Layout layout;
   };
   void Build(const Text& text, const FontAtlas& font, float width, float height, Entry& e);

@@ -24,6 +24,7 @@ void Text::Describe(Inspector& in) const {
   in.Enum("alignment", ToString(alignment));
   in.Field("wrap", wrap);
   in.Field("bestFit", bestFit);
+  if (allCaps) in.Field("allCaps", allCaps);
 }
 
 }  // namespace rr

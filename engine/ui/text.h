@@ -24,6 +24,7 @@ class Text final : public Graphic {
   bool bestFit = false;     // shrink to fit, down to minFontSize
   int minFontSize = 10;
   float lineSpacing = 1;
+  bool allCaps = false;     // drawn in capitals; text itself stays as it was set
 
   void Describe(Inspector& in) const override;
 };

@@ -31,14 +31,14 @@ Coroutine CashCoinSpawner::SpawnRoutine(Vector3 fromWorld, int total, std::funct
   if (AudioSource* audio = CoinAudio.get()) audio->Play();
 
   const int batches = static_cast<int>(std::ceil(static_cast<float>(std::min(total, maxVisual)) / perBatch));
-  const Vector2 start(fromWorld.x, fromWorld.y);
+  const Vector2 start = Vector2(fromWorld.x, fromWorld.y) + startOffset;
   const Vector2 target = CoinBox ? Vector2(CoinBox->transform()->localPosition()) : Vector2(0.0f);
 
   for (int b = 0; b < batches; ++b) {
     for (int i = 0; i < perBatch && i + perBatch * b < total; ++i) {
       GameObject* coin = CreateCoin();
       if (!coin) continue;
-      const Vector2 mid = start + Random::insideUnitCircle() * 300.0f;
+      const Vector2 mid = start + Random::insideUnitCircle() * fanRadius;
       StartCoroutine(FanAndFlyUI(coin, start, mid, target, 0.1f, 0.3f));
     }
     co_await WaitForSeconds(batchDelay);
@@ -126,6 +126,8 @@ void CashCoinSpawner::Describe(Inspector& in) const {
   in.Field("CoinBox", CoinBox);
   in.Field("Parent", Parent);
   in.Field("baseScale", baseScale);
+  in.Field("fanRadius", fanRadius);
+  in.Field("startOffset", startOffset);
   in.Field("maxVisual", maxVisual);
   in.Field("perBatch", perBatch);
   in.Field("batchDelay", batchDelay);

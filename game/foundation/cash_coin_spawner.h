@@ -24,6 +24,8 @@ class CashCoinSpawner final : public Behaviour {
   Ref<RectTransform> CoinBox;      // the coin counter; its local position is the target
   Ref<Transform> Parent;           // the screen layer that receives the coins
   float baseScale = 0.01f;         // final uniform scale of a coin
+  float fanRadius = 300;           // how far the burst spreads before the coins fly
+  Vector2 startOffset{0.0f};       // added to every burst's start (keeps it clear of the player)
   static constexpr int maxVisual = 20;
   static constexpr int perBatch = 5;
   static constexpr float batchDelay = 0.05f;  // seconds between batches

@@ -15,7 +15,7 @@ namespace rr {
 
 void BuildCoinEffect(const RaidHud& hud) {
   const layout::Json& look = layout::Member(layout::RaidLayout(), "coinFly");
-  const Vector2 coinSize = layout::Vec2(look, "coinSize", {90, 90});
+  const Vector2 coinSize = layout::Vec2(look, "coinSize", {56, 56});
   Transform* canvas = hud.ui->transform();
   RectTransform* layer = RectTransform::Create("CoinFlyLayer", canvas);
   layer->gameObject()->layer = LayerMask::NameToLayer("UI");
@@ -35,6 +35,10 @@ void BuildCoinEffect(const RaidHud& hud) {
   spawner->CoinBox = box;
   spawner->Parent = layer->transform();
   spawner->baseScale = 1;
+  // The player stands where the bursts start (the middle of the screen): they fan out small,
+  // over the player's head, and fly up to the counter from there.
+  spawner->fanRadius = layout::Number(look, "fanRadius", 140);
+  spawner->startOffset = layout::Vec2(look, "startOffset", {0, 380});
   auto* audio = layer->gameObject()->AddComponent<AudioSource>();
   audio->playOnAwake = false;
   audio->clip = AudioSynthesizer::Build(ClipRecipe::Chime("CoinChime", 1568));

@@ -50,7 +50,10 @@ PadLook BuildPadLook(const std::string& name, Transform* parent, const Vector3& 
   ps->startColor = Color::Lerp(color, Color::white(), 0.3f);
   out.sparkles = ps;
 
-  Canvas* sign = widgets::WorldCanvas("Sign", g->transform(), {0, 3.0f, 0}, kSignSize, kSignScale);
+  Canvas* sign = widgets::WorldCanvas("Sign", g->transform(), {0, 2.5f, 0}, kSignSize, kSignScale);
+  // Read from any side, never mirrored; a readable size near and far, gone in the distance.
+  sign->facing = {.faceCamera = true, .minPixelHeight = 44, .maxPixelHeight = 72, .fadeStart = 24, .fadeEnd = 34};
+  sign->rectTransform()->SetPivot({0.5f, 0});
   Transform* s = sign->transform();
   RectTransform* back = RectTransform::Create("Back", s);
   back->SetSizeDelta(kSignSize);

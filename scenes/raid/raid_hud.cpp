@@ -129,8 +129,10 @@ RaidHud BuildRaidHud(const Json& root, VantorraGameManager& manager) {
   buy->onClick.AddPersistentListener(&manager, [&manager] { manager.OnInteractButtonPressed(); });
   ui->BuyBtn = buy;
 
-  Button* sell = widgets::MakeButton("SellBtn", p, Place(hud, "SellBtn", {{1, 0}, {-320, 690}, {250, 170}}), "SELL",
+  // The slots write its text ("Sell (1.2K)"); drawn in capitals like the other actions.
+  Button* sell = widgets::MakeButton("SellBtn", p, Place(hud, "SellBtn", {{1, 0}, {-320, 700}, {250, 250}}), "SELL",
                                      kRewardColor, 56);
+  widgets::LabelOf(sell)->allCaps = true;
   sell->onClick.AddPersistentListener(&manager, [&manager] { manager.OnSellItem(); });
   Shortcut(sell, KeyCode::Q);
   ui->SellBtn = sell;

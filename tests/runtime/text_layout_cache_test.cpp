@@ -58,6 +58,9 @@ TEST_F(TextLayoutCacheTest, LaysTextOutAgainOnlyWhenItOrItsRectangleChanges) {
       {"wrapping off", [&] { text->wrap = false; }, narrow, {11}},
       {"a line break always breaks", [&] { text->text = "one\ntwo"; }, narrow, {3, 3}},
       {"an empty line", [&] { text->text = "one\n\ntwo"; }, narrow, {3, 0, 3}},
+      {"in capitals: wider, so wrapped", [&] { text->text = "one two", text->wrap = true, text->allCaps = true; }, narrow,
+       {3, 3}},
+      {"as written again", [&] { text->allCaps = false; }, narrow, {6}},
   };
   for (const Step& s : steps) {
     s.change();

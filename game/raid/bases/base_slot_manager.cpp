@@ -135,7 +135,10 @@ void BaseSlotManager::SellItem() {
   PickableObject* item = currentObject.get();
   if (!item) return;
 
-  PrefManager::AddCoins(PriceOf(*item) / 2);
+  const std::int32_t sale = PriceOf(*item) / 2;
+  PrefManager::AddCoins(sale);
+  // Seen and heard: the coins fly from the slot to the counter with their chime.
+  if (CashCoinSpawner* coins = CashCoinSpawner::Instance()) coins->StartSpawning(CoinStart(), sale);
 
   generatedCash = 0;
   UpdateUI();

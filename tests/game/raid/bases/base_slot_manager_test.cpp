@@ -109,7 +109,7 @@ TEST_F(BaseSlotManagerTest, SellingFreesTheSlotForTheNextPlacement) {
   EXPECT_EQ(Deliver(100), first);
 }
 
-TEST_F(BaseSlotManagerTest, SteppingOnCollectsThePurseAndOffersTheSale) {
+TEST_F(BaseSlotManagerTest, SteppingOnCollectsThePurseAndOffersTheSaleWhoseCoinsFly) {
   // A coin layer so the walk-on effect can be counted.
   GameObject* layer = nullptr;
   {
@@ -138,6 +138,13 @@ TEST_F(BaseSlotManagerTest, SteppingOnCollectsThePurseAndOffersTheSale) {
   slot->OnTriggerEnter(*playerCollider);
   EXPECT_EQ(Coins(), afterBonus + 14);
   EXPECT_TRUE(ui->SellBtn->gameObject()->activeSelf());
+
+  // Selling shows its coins flying from the slot, as many as it pays.
+  Run(2);
+  ASSERT_EQ(layer->transform()->childCount(), 1) << "the earlier coins have landed";
+  slot->SellItem();
+  Run(0.2f);
+  EXPECT_EQ(layer->transform()->childCount() - 1, 8 / 2);
 }
 
 TEST_F(BaseSlotManagerTest, EarningsAfterCollectingAreLostWhenSoldFromTheSlot) {
