@@ -152,11 +152,16 @@ void World::RefreshHierarchy(GameObject* g, bool parentActive) {
     else
       Deactivate(c);
   }
-  std::vector<Transform*> children = g->transform_->children_;
+  // The copy is one of a list per depth of this walk, kept between walks.
+  if (hierarchyDepth_ == hierarchySnapshots_.size()) hierarchySnapshots_.emplace_back();
+  std::vector<Transform*>& children = hierarchySnapshots_[hierarchyDepth_];
+  children.assign(g->transform_->children_.begin(), g->transform_->children_.end());
+  ++hierarchyDepth_;
   for (Transform* child : children) {
-    if (g->activeInHierarchy_ != active) return;
+    if (g->activeInHierarchy_ != active) break;
     if (child->parent_ == g->transform_) RefreshHierarchy(child->gameObject(), active);
   }
+  --hierarchyDepth_;
 }
 
 void World::DontDestroyOnLoad(GameObject* g) {

@@ -2,6 +2,7 @@
 // The world: every live object, the frame loop and the engine systems of one running game.
 // One world is current at a time; the static front doors (Time, SceneManager, Destroy,
 // GameObject::Create, ...) act on it.
+#include <deque>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -143,6 +144,8 @@ class World {
   std::unique_ptr<SceneLoader> scenes_;
   std::uint64_t nextCreationOrder_ = 1;
   std::uint64_t hierarchyVersion_ = 1;
+  std::deque<std::vector<Transform*>> hierarchySnapshots_;  // RefreshHierarchy's, by depth
+  std::size_t hierarchyDepth_ = 0;
   int buildDepth_ = 0;
   bool needsCompaction_ = false;
   bool tearingDown_ = false;
