@@ -1,5 +1,7 @@
 #include "scenes/raid/raid_camera.h"
 
+#include <cmath>
+
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layer_mask.h"
@@ -37,8 +39,12 @@ void BuildRaidCamera(const Json& root, RaidHud& hud) {
   orbit->collisionMask = LayerMask::GetMask({"Default", "Ground"});
   orbit->SetOrbit(0, layout::Number(c, "pitch", 18), layout::Number(c, "distance", 6.5f));
 
+  // Raised by the starting pitch, so at that pitch a shot flies level over the ground; looking
+  // further down or up aims the gun down or up with it.
+  const float pitch = layout::Number(c, "pitch", 18);
+  const float reach = layout::Number(c, "aimDistance", 40);
   GameObject* aim = GameObject::Create("AimTarget", camObject->transform());
-  aim->transform()->SetLocalPosition({0, 0, 30});
+  aim->transform()->SetLocalPosition({0, reach * std::tan(pitch * Mathf::Deg2Rad), reach});
   orbit->AimTarget = aim->transform();
 }
 

@@ -124,12 +124,17 @@ void PickableObject::FaceLabelAwayFromCamera() {
   if (d.x * d.x + d.z * d.z > 0.01f) label->transform()->SetRotation(LookRotation(Vector3(d.x, 0, d.z)));
 }
 
-// A carried item's label would float over the carrier's head, into the HUD at the top of the
-// screen; the carrier knows what it holds.
+// A label carried by the player would float over its head, into the HUD at the top of the
+// screen, and the player knows what it holds; loot a guard runs off with keeps its label, so the
+// player sees what is being taken.
 void PickableObject::HideLabelWhileCarried() {
   StoreItemUI* label = dataItems.get();
   Canvas* canvas = label ? label->GetComponent<Canvas>() : nullptr;
-  if (canvas && canvas->enabled() == isPickedUp) canvas->SetEnabled(!isPickedUp);
+  if (!canvas) return;
+  bool shown = !isPickedUp;
+  if (isPickedUp)
+    if (const Transform* carrier = transform()->parent()) shown = KindOf(carrier->root()->gameObject()) == CharacterKind::Guard;
+  if (canvas->enabled() != shown) canvas->SetEnabled(shown);
 }
 
 void PickableObject::SetColliderEnabled(bool value) {

@@ -122,5 +122,34 @@ TEST_F(CollectRotsFightScene, AGuardStealsARotFromThePlayersBaseAndItLandsInTheG
   EXPECT_GE(landedAt, 0) << carrier << " never secured " << loot << " in its base";
 }
 
+// The gun from its pad (three videos), fired straight ahead at a guard: at the starting camera
+// pitch the shot flies level, knocks the guard down and bursts where it lands.
+TEST_F(CollectRotsFightScene, TheGunsShotFliesLevelAndKnocksAGuardDown) {
+  const std::string d = dir.string() + "/";
+  std::string script = "wait 9\n";  // the ad service has its first video by then
+  for (int i = 0; i < 3; ++i)
+    script += "warp Players/Player 3 0 -2\nwait 1.3\nad watch\nwait 6.5\nwarp Players/Player 0 0 -10\nwait 0.3\n";
+  script +=
+      "click OkBtn\n"
+      "warp Players/Player 4 0 8\n"
+      "wait 1\n"
+      "warp EnemyBaseNorthGuard 4 0 16\n"
+      "key Space\n"
+      "wait 0.6\n"
+      "dump " + d + "shot.json\n";
+  ASSERT_EQ(Play(script), kExitOk);
+
+  const Json shot = Dump("shot.json");
+  ASSERT_EQ(Field(shot, kPlayer, "PlayerCharacterController", "gunController"), "Players/Player/Gun");
+  EXPECT_EQ(Field(shot, "EnemyBaseNorthGuard", "BaseGuardController", "currentState"), "Knockback");
+  bool burst = false;
+  for (const Json& o : shot["objects"])
+    if (o["name"] == "ShotImpact") {
+      burst = true;
+      EXPECT_GT(o["position"][1].get<float>(), 0.5f);  // on the guard, not in the ground
+    }
+  EXPECT_TRUE(burst);
+}
+
 }  // namespace
 }  // namespace rr

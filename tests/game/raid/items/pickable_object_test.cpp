@@ -236,6 +236,13 @@ TEST_F(ItemLabelTest, ACarriedItemHidesItsLabelUntilItIsSecuredAgain) {
   item->Secure(point->transform(), nullptr);
   world.Tick(0.02f);
   EXPECT_TRUE(canvas->enabled());
+
+  // Loot a guard runs off with keeps its label, so the player sees what is being taken.
+  BaseGuardController* guard = MakeGuard("Guard");
+  Transform* hold = GameObject::Create("CarryPoint", guard->transform())->transform();
+  item->PickUp(hold);
+  world.Tick(0.02f);
+  EXPECT_TRUE(canvas->enabled());
 }
 
 // The random colour of each enable goes on the name strip, from a palette white text reads
