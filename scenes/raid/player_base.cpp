@@ -4,6 +4,7 @@
 #include "engine/physics/box_collider.h"
 #include "game/raid/bases/home_base_zone.h"
 #include "game/raid/bases/laser_barrier_controller.h"
+#include "game/raid/bases/player_base_memory.h"
 #include "game/raid/items/pickable_object.h"
 #include "game/raid/player/player_character_controller.h"
 #include "scenes/raid/base_shell.h"
@@ -58,6 +59,15 @@ void FitPlayerBase(HomeBaseZone& zone, PlayerCharacterController& player) {
       BuildLaserGate("PlayerGate", zone.transform(), {0, wallHeight * 0.5f, size.z * 0.5f}, opening, wallHeight));
   BuildBaseTimer(zone, "PlayerBase", layout::Vec3(mine, "timerOffset", {opening * 0.5f + 0.9f, 1.9f, size.z * 0.5f + 0.7f}));
   StockBase(zone, layout::Member(mine, "prePlaced"), "PlayerBase");
+
+  // What the player brought home comes back next run.
+  auto* memory = zone.gameObject()->AddComponent<PlayerBaseMemory>();
+  memory->zone = &zone;
+  for (const RotKind& kind : RotCatalogue()) memory->kinds.push_back({kind.id, kind.data});
+  memory->makeRot = [](const PlayerBaseMemory::Kind& kind, Transform* parent) -> PickableObject* {
+    const RotKind* rot = FindRot(kind.id);
+    return rot ? BuildRot(*rot, "SavedRot_" + kind.id, parent, parent->position(), ItemAcquisitionType::Free) : nullptr;
+  };
 }
 
 }  // namespace rr

@@ -42,7 +42,7 @@ void BaseSlotManager::Initialize(IOwner* ownerInterface, HomeBaseZone* parentZon
 
 bool BaseSlotManager::OwnedByGuard() const { return KindOf(baseOwner.get()) == CharacterKind::Guard; }
 
-void BaseSlotManager::AssignObject(PickableObject* obj) {
+void BaseSlotManager::AssignObject(PickableObject* obj, bool payBonus) {
   if (!obj) return;
 
   currentObject = obj;
@@ -59,7 +59,7 @@ void BaseSlotManager::AssignObject(PickableObject* obj) {
   SetItemMoving(*obj, false);
 
   if (OwnedByGuard()) return;
-  if (obj->data) PrefManager::AddCoins(obj->data->basePrice / 10);
+  if (obj->data && payBonus) PrefManager::AddCoins(obj->data->basePrice / 10);
   SetSlotActive(true);
 }
 

@@ -30,8 +30,9 @@ class BaseSlotManager final : public Behaviour {
 
   void Initialize(IOwner* ownerInterface, HomeBaseZone* parentZone, int index);
   // Puts an item into the slot; a slot not owned by a guard pays the placement bonus of a
-  // tenth of the price and starts earning.
-  void AssignObject(PickableObject* obj);
+  // tenth of the price (unless payBonus is false: a rot put back from the saved base) and
+  // starts earning.
+  void AssignObject(PickableObject* obj, bool payBonus = true);
   void CollectEarnings();
   // Pays half the price, destroys the item and frees the slot.
   void SellItem();

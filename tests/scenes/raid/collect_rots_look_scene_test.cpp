@@ -77,5 +77,58 @@ TEST_F(CollectRotsLookScene, TheCoinVideoSaysWhenThereIsNoneAndWhenItPaidNothing
   EXPECT_FALSE(Active(watched, kNotice));
 }
 
+// What the player brought home stays home: a rot stolen and placed in one run stands in the
+// same slot when the raid is started again on the same saved progress, earning, with no second
+// placement bonus; entries the store holds that name no rot, or are not names, are skipped
+// with one warning each and the rest comes back.
+TEST_F(CollectRotsLookScene, TheBaseComesBackInTheNextRunWithoutASecondBonus) {
+  const std::string d = dir.string() + "/";
+  ASSERT_EQ(Play("wait 0.5\n"
+                 "warp Players/Player 4 0 22.4\n"  // by the north base's Murkpod
+                 "wait 0.3\n"
+                 "click PickBtn\n"
+                 "wait 0.3\n"
+                 "warp Players/Player 0 0 -19\n"
+                 "wait 0.5\n"
+                 "pref set PlayerBaseSlot_5 string nosuchrot\n"
+                 "pref set PlayerBaseSlot_6 int 7\n"
+                 "dump " + d + "first.json\n"),
+            kExitOk);
+  const Json first = Dump("first.json");
+  ASSERT_TRUE(first.is_object());
+  EXPECT_EQ(first["prefs"]["PlayerBaseSlot_0"], "murkpod");
+  EXPECT_EQ(Field(first, "Env/PlayerBase/PlayerSlot0/EnemyBaseNorthRot1", "PickableObject", "CurrentSlot"),
+            "Env/PlayerBase/PlayerSlot0");
+  const int coins = Coins(first);
+  EXPECT_EQ(coins, 45000 + 160) << "the placement bonus, once";
+
+  ASSERT_EQ(Play("wait 0.5\n"
+                 "dump " + d + "again.json\n"
+                 "wait 2\n"
+                 "dump " + d + "earning.json\n"
+                 "warp Players/Player -4.5 0 -24.5\n"
+                 "wait 0.3\n"
+                 "click SellBtn\n"
+                 "wait 0.3\n"
+                 "dump " + d + "sold.json\n"),
+            kExitOk);
+  const Json again = Dump("again.json");
+  const std::string back = "Env/PlayerBase/PlayerSlot0/SavedRot_murkpod";
+  EXPECT_EQ(Field(again, back, "PickableObject", "CurrentSlot"), "Env/PlayerBase/PlayerSlot0");
+  EXPECT_EQ(Field(again, back, "PickableObject", "baseOwner"), "Players/Player");
+  EXPECT_EQ(Field(again, "Env/PlayerBase", "HomeBaseZone", "occupied")[0], true);
+  EXPECT_EQ(Coins(again), coins) << "no second placement bonus";
+  EXPECT_EQ(Field(Dump("earning.json"), "Env/PlayerBase/PlayerSlot0", "BaseSlotManager", "generatedCash"), 2 * 19);
+
+  int warnings = 0;
+  for (const Json& line : again["log"])
+    if (line.dump().find("[PlayerBaseMemory] Skipped") != std::string::npos) ++warnings;
+  EXPECT_EQ(warnings, 2);
+  EXPECT_FALSE(again["prefs"].contains("PlayerBaseSlot_5"));
+  EXPECT_FALSE(again["prefs"].contains("PlayerBaseSlot_6"));
+  EXPECT_EQ(again["prefs"]["PlayerBaseSlot_0"], "murkpod");
+  EXPECT_FALSE(Dump("sold.json")["prefs"].contains("PlayerBaseSlot_0")) << "sold: nothing to bring back";
+}
+
 }  // namespace
 }  // namespace rr
