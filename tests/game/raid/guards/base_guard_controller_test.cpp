@@ -135,6 +135,17 @@ TEST_F(GuardTest, AGuardNoticesChasesAndStrikesTheNearestPlayerAtTheBlow) {
   EXPECT_FALSE(guard->CurrentWeapon->HasHit());  // re-armed 0.8 s after the blow
 }
 
+TEST_F(GuardTest, ACharacterWaitingAtItsUnlockPointIsNotNoticed) {
+  PlayerCharacterController* waiting = MakeFighter({0, 0, 3});
+  PlayerCharacterController* current = MakeFighter({0, 0, 8});
+  BaseGuardController* guard = StandingGuard();
+  Begin();
+  Freeze(*guard);
+  waiting->SetEnabled(false);
+  Frames(2);
+  EXPECT_EQ(guard->targetPlayer.get(), current->transform());  // the farther one, but in play
+}
+
 TEST_F(GuardTest, APlayerHidingInItsLockedBaseIsNeitherSeenNorChasedUpClose) {
   PlayerCharacterController* player = MakeFighter({0, 0, 6});
   HomeBaseZone* home = MakeBase("PlayerBase", player, 2, {}, {0, 0, 6});
@@ -172,6 +183,8 @@ TEST_F(GuardTest, AnIntruderInTheGuardsBaseKeepsTheChaseBeyondSight) {
     guard->currentState = State::Chase;
     Frames(1);
     EXPECT_EQ(guard->currentState, intruder ? State::Chase : State::Patrol);
+    // Given up, it heads for a patrol point (its own spot, without an area), not for the target.
+    if (!intruder) EXPECT_GT(Distance(guard->agent->destination(), player->transform()->position()), 10);
     for (Component* c : {static_cast<Component*>(player), static_cast<Component*>(guard), static_cast<Component*>(home)})
       Destroy(c->gameObject());
     Frames(1);
