@@ -197,6 +197,25 @@ TEST_F(StealTest, AHitCarrierDropsTheItemHomeSlidesLevelLiesAndPatrolsAgain) {
   EXPECT_TRUE(west->GetComponent<NavMeshAgent>()->enabled());
 }
 
+TEST_F(StealTest, AKnockedBackGuardStopsAtAWallInsteadOfSlidingThroughIt) {
+  {
+    World::BuildScope scope(world);
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition({-16, 1, 0});
+    wall->AddComponent<BoxCollider>()->SetSize({0.4f, 2, 6});
+  }
+  Build();
+  Begin();
+  west->knockbackBlockers = LayerMask::GetMask({"Default"});
+  west->transform()->SetPosition({-20, 0, 0});
+  Frames(1);
+  west->TakeHit(AttackType::Bat, Vec3::zero, Vec3::right);  // 10 m of slide, the wall 4 m off
+  Seconds(1.1f);
+  const float x = west->transform()->position().x;
+  EXPECT_LT(x, -16.2f);
+  EXPECT_GT(x, -17.0f);
+}
+
 TEST_F(StealTest, ASecondHitMidSlideReplaysTheHitButNotTheSlide) {
   Build();
   Begin();
@@ -260,9 +279,17 @@ TEST_F(StealTest, ASwingThatEndsDuringTheSlideDoesNotFreezeTheGuard) {
   EXPECT_TRUE(west->GetComponent<NavMeshAgent>()->enabled());
 }
 
-TEST_F(StealTest, DeliveringToAFullBaseSendsTheItemBackOrPutsItDown) {
-  for (bool sourceFull : {false, true}) {
-    SCOPED_TRACE(sourceFull);
+TEST_F(StealTest, LootWithNoSlotToGoToGoesBackOrIsPutDownNeverLeftOnTheGuard) {
+  struct Case {
+    const char* what;
+    bool sourceFull;
+    bool hit;
+  };
+  const Case cases[] = {{"delivered to a full base", false, false},
+                        {"delivered, and its own base filled meanwhile", true, false},
+                        {"dropped by a hit, its own base filled meanwhile", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Build(1, 1);
     Stock(*westBase, 0, "WestFull");
     PickableObject* loot = Stock(*mine, 0, "Loot");
@@ -272,11 +299,12 @@ TEST_F(StealTest, DeliveringToAFullBaseSendsTheItemBackOrPutsItDown) {
     west->transform()->SetPosition({-20, 0, -20});
     Frames(1);
     Hand(*west, *loot);
-    if (sourceFull) Stock(*mine, 0, "Refill");
+    if (c.sourceFull) Stock(*mine, 0, "Refill");
+    if (c.hit) west->TakeHit(AttackType::Bat, Vec3::zero, Vec3::right);
     Seconds(2.2f);
     EXPECT_EQ(west->carriedItem.get(), nullptr);
     EXPECT_FALSE(InSlotOf(*loot, *westBase));
-    EXPECT_EQ(InSlotOf(*loot, *mine), !sourceFull);
+    EXPECT_EQ(InSlotOf(*loot, *mine), !c.sourceFull);
     EXPECT_NE(loot->transform()->parent(), west->carryPoint.get());
     EXPECT_FALSE(loot->isPickedUp);
     EXPECT_FALSE(west->anim->GetBool("HandUp"));
