@@ -46,12 +46,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
   };
 
-  // The canvas fills the page at a phone's landscape proportions: between 4:3 and 22:9, the
-  // rest of the page stays black. SDL reads the canvas's CSS size and multiplies by the
-  // device pixel ratio for the drawing buffer.
+  // The canvas fills the page at a phone's landscape proportions, between 16:9 and 22:9 (the
+  // game's screens are laid out for those); the rest stays black. SDL reads the canvas's CSS
+  // size and multiplies it by the device pixel ratio for the drawing buffer.
   function fit() {
     var w = window.innerWidth, h = window.innerHeight;
-    var aspect = Math.min(Math.max(w / h, 4 / 3), 22 / 9);
+    var aspect = Math.min(Math.max(w / h, 16 / 9), 22 / 9);
     var cw = Math.min(w, Math.round(h * aspect)), ch = Math.min(h, Math.round(cw / aspect));
     Module.canvas.style.width = cw + 'px';
     Module.canvas.style.height = ch + 'px';
