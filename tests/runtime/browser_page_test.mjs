@@ -2,7 +2,8 @@
 // and draws the raid, a touch on the joystick walks the player, and coins earned survive a
 // reload. Run by CTest in the web preset:
 //   RR_WEB_APP=build/web/app RR_WEB_NODE=build/web-deps/node node browser_page_test.mjs
-// Chromium is the one on PATH unless RR_CHROMIUM names another.
+// Chromium is the one on PATH unless RR_CHROMIUM names another. Nothing here is timed: the
+// waits only guard against a page that never gets there, so a slow machine passes too.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
@@ -60,7 +61,7 @@ after(async () => {
 
 async function load(query) {
   await page.goto(url + query, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.rotraid && window.rotraid.module.firstFrameAt > 0, { timeout: 60000 });
+  await page.waitForFunction(() => window.rotraid && window.rotraid.module.firstFrameAt > 0, { timeout: 120000 });
   return page.evaluate(() => window.rotraid.module.firstFrameAt);
 }
 
@@ -118,23 +119,26 @@ test('a touch dragged up on the joystick walks the player forward', async () => 
     await page.touchscreen.touchMove(knob.x, knob.y - 20 * i);
     await sleep(30);
   }
-  await sleep(1500);
+  // Held until the player is 2 m on, however many frames that takes here.
+  const away = (from) => {
+    const p = window.rotraid.dump().objects.find((o) => o.path === 'Players/Player').position;
+    return Math.hypot(p[0] - from[0], p[2] - from[2]) > 2;
+  };
+  await page.waitForFunction(away, { timeout: 60000, polling: 100 }, before);
   const walking = findObject(await dump(), 'Players/Player');
   await page.touchscreen.touchEnd();
-  const moved = Math.hypot(walking.position[0] - before[0], walking.position[2] - before[2]);
-  assert.ok(moved > 2, `the player moved ${moved.toFixed(2)} m`);
   assert.equal(walking.components.PlayerCharacterController.currentState, 'Move');
 });
 
 test('coins granted by a rewarded video survive the page being hidden and reloaded', async () => {
   // The video is answered by a script, as a player who watched it to the end. The ad service
-  // asks for its first videos 8 s after it starts; 0.1 s frames get there sooner. The run goes
+  // asks for its first videos 8 s after it starts; 0.2 s frames get there sooner. The run goes
   // on after the script's end, as play does.
   const script = 'wait 10\nclick FreeCoinsBtn\nad watch\nwait 3\n';
-  const args = '--scene CollectRots --seed 3 --dt 0.1 --seconds 100000';
+  const args = '--scene CollectRots --seed 3 --dt 0.2 --seconds 100000';
   await load('?args=' + encodeURIComponent(args) + '&script=' + encodeURIComponent(script));
   const before = (await dump()).prefs.Coins;
-  await page.waitForFunction((b) => window.rotraid.dump().prefs.Coins !== b, { timeout: 30000 }, before);
+  await page.waitForFunction((b) => window.rotraid.dump().prefs.Coins !== b, { timeout: 120000 }, before);
   const earned = (await dump()).prefs.Coins;
   // The player switches away: the page is hidden, the game pauses and its store is flushed and
   // copied to IndexedDB; wait for the copy, then come back with a reload.
@@ -142,7 +146,7 @@ test('coins granted by a rewarded video survive the page being hidden and reload
     Object.defineProperty(document, 'hidden', { value: true, configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
   });
-  await page.waitForFunction(() => window.rotraid.module.storeSettled(), { timeout: 10000 });
+  await page.waitForFunction(() => window.rotraid.module.storeSettled(), { timeout: 60000 });
   await load(raid);
   assert.equal((await dump()).prefs.Coins, earned);
   assert.deepEqual(pageErrors, []);
