@@ -9,7 +9,6 @@
 #include <string>
 
 #include <emscripten.h>
-#include <sqlite3.h>
 
 #include "engine/platform/application.h"
 #include "engine/platform/data_directory.h"
@@ -85,11 +84,6 @@ void Frame() {
 }  // namespace
 
 int BrowserRuntime::Run(const RunOptions& options, int firstSceneIndex) {
-  // A page is one process, so SQLite may keep the write-ahead log's index in its own memory
-  // (its unix-excl file system) instead of a shared-memory file. That file would be mapped
-  // through this C library's mmap, which under threads keeps its lock when SQLite unmaps part
-  // of a mapping, and the next map of the store's flush would wait for it for ever.
-  if (sqlite3_vfs* exclusive = sqlite3_vfs_find("unix-excl")) sqlite3_vfs_register(exclusive, 1);
   page = new Page();  // lives as long as the page: the browser owns the loop from here on
   if (!page->runtime.Start(options, firstSceneIndex, GlFlavour::Es3)) {
     const int status = page->runtime.End();
