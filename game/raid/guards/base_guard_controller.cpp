@@ -14,6 +14,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/foundation/character_animation.h"
+#include "game/foundation/game_sfx_manager.h"
 #include "game/raid/bases/base_cycle_manager.h"
 #include "game/raid/bases/home_base_zone.h"
 #include "game/raid/combat/attack_collision_controller.h"
@@ -317,6 +318,8 @@ void BaseGuardController::StopAttack() {
 
 Coroutine BaseGuardController::AttackRoutine() {
   const std::uint32_t epoch = swingEpoch;
+  // The player hears a guard's swing as it hears its own.
+  if (GameSfxManager* sfx = GameSfxManager::Instance.get()) sfx->Play(sfx->BatSlash);
   SetMovementParameters(0, 0, 0);
   if (Animator* a = anim.get()) {
     AttackCollisionController* weapon = CurrentWeapon.get();

@@ -8,6 +8,8 @@
 
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/debug.h"
 #include "engine/core/layer_mask.h"
 #include "engine/navigation/nav_mesh.h"
@@ -17,6 +19,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "game/foundation/game_sfx_manager.h"
 #include "game/raid/bases/base_cycle_manager.h"
 #include "game/raid/combat/attack_collision_controller.h"
 #include "game/raid/combat/nearest_enemy_detector.h"
@@ -208,6 +211,22 @@ class FightFixture : public EconomyFixture {
     for (HomeBaseZone* b : enemyBases) cycle->allBases.emplace_back(b);
     cycle->useRandomOrder = false;
     return cycle;
+  }
+
+  // The sound-effect service with named clips for the fight's sounds; PlayedClips lists what played.
+  GameSfxManager* MakeSfx() {
+    World::BuildScope scope(world);
+    auto* sfx = GameObject::Create("GameSfxManager")->AddComponent<GameSfxManager>();
+    auto clip = [](const char* name) { return AudioClip::Create(name, std::vector<float>(441, 0.5f)); };
+    sfx->BatSlash = clip("BatSlash");
+    sfx->Hit = clip("Hit");
+    sfx->HitCry = clip("HitCry");
+    return sfx;
+  }
+  std::vector<std::string> PlayedClips() {
+    std::vector<std::string> out;
+    for (const auto& p : world.System<AudioSystem>().plays()) out.push_back(p.clip);
+    return out;
   }
 
   static float Flat(const Vector3& a, const Vector3& b) {

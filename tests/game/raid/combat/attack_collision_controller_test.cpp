@@ -94,6 +94,25 @@ TEST_F(AttackTest, TheBlowLandsAtTheAnimationEventNotOnThePress) {
   EXPECT_NEAR(t, 0.36f + kFrame, 2 * kFrame);
 }
 
+TEST_F(AttackTest, SwingsBlowsAndCriesAreHeardOnBothSides) {
+  MakeSfx();
+  PlayerCharacterController* player = MakeFighter({0, 0, 0}, 1.2f, 4);
+  BaseGuardController* guard = MakeBaseGuard("Guard", {0, 0, 1.2f});
+  Begin(false);
+  player->OnAttackButton();
+  Seconds(0.5f);  // past the blow
+  EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"BatSlash", "HitCry", "Hit"}));
+
+  Seconds(3.5f);  // the guard is up again
+  ui->SetGameState(GameState::Playing);
+  guard->transform()->SetPosition(player->transform()->position() + Vector3(0, 0, 1));
+  ASSERT_LT(Until([&] { return player->currentState == State::Knockback; }, 3), 3);
+  const std::vector<std::string> played = PlayedClips();
+  ASSERT_EQ(played.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(played.begin() + 3, played.end()),
+            (std::vector<std::string>{"BatSlash", "HitCry", "Hit"}));  // the guard's swing, the player's cry, the blow
+}
+
 TEST_F(AttackTest, AGuardsBlowHitsOnlyItsTargetPlayer) {
   struct Case {
     const char* what;
