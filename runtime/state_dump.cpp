@@ -8,6 +8,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/state_sections.h"
 #include "engine/core/world.h"
 #include "engine/platform/player_prefs.h"
 #include "runtime/ad_setup.h"
@@ -109,6 +110,13 @@ std::string StateDumpJson(World& world) {
   WritePrefs(out);
   WriteLog(out);
   WriteAdState(out, world);
+  JsonInspector sections(out);
+  for (const StateSections::Section& s : StateSections::All()) {
+    out.Key(s.name);
+    out.BeginObject();
+    s.describe(sections);
+    out.EndObject();
+  }
   out.Key("objects");
   out.BeginArray();
   for (const auto& g : world.objects()) WriteObject(out, *g);

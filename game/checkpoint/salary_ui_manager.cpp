@@ -20,7 +20,7 @@
 #include "game/checkpoint/sound_manager.h"
 #include "game/checkpoint/store_zone.h"
 #include "game/checkpoint/worker_inventory.h"
-#include "game/foundation/pref_keys.h"
+#include "game/foundation/coin_ledger.h"
 
 namespace rr::checkpoint {
 
@@ -38,6 +38,12 @@ double Parse(const std::string& entry) {
 
 // The factory cash after adding delta: held to 0 .. the 32-bit maximum.
 std::int32_t CashAfter(std::int32_t cash, std::int64_t delta) { return std::max(0, Mathf::SaturatingAdd(cash, delta)); }
+
+// Moves the stored factory cash to `cash` through the ledger, for the rule `cause`.
+void StoreCash(std::int32_t cash, CoinCause cause) {
+  CoinLedger::Change(CoinAccount::FactoryCoin, cause,
+                     std::int64_t{cash} - CoinLedger::Balance(CoinAccount::FactoryCoin));
+}
 
 // "45" for a whole number, else the shortest form that reads back ("13.5").
 std::string PlainNumber(float value) {
@@ -72,7 +78,7 @@ Canvas* CanvasAbove(const Text* text) {
 
 }  // namespace
 
-std::int32_t SalaryUIManager::FactoryCash() { return std::max(0, PlayerPrefs::GetInt(PrefKeys::FactoryCoin, 0)); }
+std::int32_t SalaryUIManager::FactoryCash() { return std::max(0, CoinLedger::Balance(CoinAccount::FactoryCoin)); }
 
 // ---- Start ----
 
@@ -108,7 +114,7 @@ void SalaryUIManager::ShowSalary(float Price) {
   }
 
   const std::int32_t cash = CashAfter(FactoryCash(), wholePrice);
-  PlayerPrefs::SetInt(PrefKeys::FactoryCoin, cash);
+  StoreCash(cash, CoinCause::StoreCredit);
   startingFactoryCash = cash;
 
   SetText(TotalCashTxt, FactoryCashPrefix + std::to_string(cash));
@@ -276,7 +282,7 @@ void SalaryUIManager::OnEnter() {
   if (MainUIManager* hud = Hud()) SetShown(hud->MaxSalaryWarningPanel, false);
 
   const std::int32_t cash = CashAfter(FactoryCash(), -std::int64_t{WorkerGivenSalary});
-  PlayerPrefs::SetInt(PrefKeys::FactoryCoin, cash);
+  StoreCash(cash, CoinCause::Salary);
   PlayerPrefs::Save();
   SetText(TotalCashTxt, FactoryCashPrefix + std::to_string(cash));
 

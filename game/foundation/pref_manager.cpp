@@ -50,7 +50,7 @@ void PrefManager::SetBool(std::string_view key, bool value) { SetInt(key, value 
 bool PrefManager::GetBool(std::string_view key, bool def) { return GetInt(key, def ? 1 : 0) == 1; }
 
 std::int32_t PrefManager::Coins() { return GetInt(KEY_COINS, DEFAULT_COINS); }
-void PrefManager::SetCoins(std::int32_t value) { SetInt(KEY_COINS, value); }
+void PrefManager::SetCoins(std::int32_t value) { CoinLedger::Set(CoinAccount::Coins, value); }
 std::int32_t PrefManager::Gems() { return GetInt(KEY_GEMS, DEFAULT_GEMS); }
 void PrefManager::SetGems(std::int32_t value) { SetInt(KEY_GEMS, value); }
 std::int32_t PrefManager::Level() { return GetInt(KEY_LEVEL, DEFAULT_LEVEL); }
@@ -99,8 +99,8 @@ std::string PrefManager::FormatCoins(std::int32_t coins) {
 
 void PrefManager::UpdateCoinUI() { CoinCounters::Refresh(FormatCoins(Coins())); }
 
-void PrefManager::AddCoins(std::int64_t amount) {
-  PlayerPrefs::AddInt(KEY_COINS, amount, DEFAULT_COINS);
+void PrefManager::AddCoins(std::int64_t amount, CoinCause cause) {
+  CoinLedger::Change(CoinAccount::Coins, cause, amount);
   UpdateCoinUI();
 }
 

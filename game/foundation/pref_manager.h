@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/foundation/coin_ledger.h"
+
 namespace rr {
 
 class PrefManager {
@@ -34,13 +36,14 @@ class PrefManager {
   static constexpr const char* DEFAULT_THEME = "Night";
   static constexpr const char* DEFAULT_WEATHER = "Cloudy";
 
-  // The player's balance. Spenders check it first. After a SetCoins, call UpdateCoinUI.
+  // The player's balance. Spenders check it first. Both writes go through the CoinLedger.
   static std::int32_t Coins();
+  // Writes the balance outright (tests, tools; recorded as a Set). Call UpdateCoinUI after.
   static void SetCoins(std::int32_t value);
-  // Adds amount (negative to spend) to the balance and refreshes the coin counters. The
-  // balance saturates at the 32-bit range instead of wrapping, and while the store's file is
-  // unread the amount lands on the balance the file holds once it is read.
-  static void AddCoins(std::int64_t amount);
+  // Adds amount (negative to spend) to the balance for the rule `cause` and refreshes the coin
+  // counters. The balance saturates at the 32-bit range instead of wrapping, and while the
+  // store's file is unread the amount lands on the balance the file holds once it is read.
+  static void AddCoins(std::int64_t amount, CoinCause cause);
   static std::int32_t Gems();
   static void SetGems(std::int32_t value);
   static std::int32_t Level();

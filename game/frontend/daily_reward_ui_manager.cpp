@@ -68,7 +68,7 @@ void DailyRewardUIManager::OnClaimClicked() {
 void DailyRewardUIManager::GrantCoins(int coins, int day) {
   if (GameSfxManager* sfx = GameSfxManager::Instance.get()) sfx->PlayRandomSound();
   // Credited and saved now: a player who quits while the coins fly keeps them.
-  PrefManager::AddCoins(coins);
+  PrefManager::AddCoins(coins, CoinCause::DailyReward);
   PrefManager::Save();
   granting_ = true;
   const Ref<DailyRewardUIManager> self(this);

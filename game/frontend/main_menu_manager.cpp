@@ -174,7 +174,7 @@ void MainMenuManager::GetFreeCoins() {
   // watched video pays once. A menu that is gone by then pays nothing.
   AdmobAdsManager::NotifyReward = [menu = Ref<MainMenuManager>(this)] {
     if (!menu) return;
-    PrefManager::AddCoins(FreeCoinsReward);
+    PrefManager::AddCoins(FreeCoinsReward, CoinCause::VideoReward);
     PrefManager::Save();
     AdmobAdsManager::NotifyReward = nullptr;
   };

@@ -89,7 +89,7 @@ void PlayerSelectionUIManager::BuyPlayer() {
     Invoke("DisableTxT", [this] { DisableTxT(); }, InsufficientSeconds);
     return;
   }
-  PrefManager::AddCoins(-price);
+  PrefManager::AddCoins(-price, CoinCause::CharacterBought);
   PlayerPrefs::SetInt(GetUnlockKey(PlayerSelectedNo), 1);
   PlayerPrefs::SetInt(GetProgressKey(PlayerSelectedNo), RequiredAds[PlayerSelectedNo]);
   PlayerPrefs::Save();

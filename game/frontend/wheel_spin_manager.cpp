@@ -176,7 +176,7 @@ void WheelSpinManager::OnWheelStopped(float finalZ) {
     return;
   }
   // Credited and saved now; the coins only show it.
-  PrefManager::AddCoins(*prize);
+  PrefManager::AddCoins(*prize, CoinCause::WheelPrize);
   PrefManager::Save();
   CashCoinSpawner* spawner = CashCoinSpawner::Instance();
   if (!spawner) {

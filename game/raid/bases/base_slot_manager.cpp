@@ -59,7 +59,7 @@ void BaseSlotManager::AssignObject(PickableObject* obj, bool payBonus) {
   SetItemMoving(*obj, false);
 
   if (OwnedByGuard()) return;
-  if (obj->data && payBonus) PrefManager::AddCoins(obj->data->basePrice / 10);
+  if (obj->data && payBonus) PrefManager::AddCoins(obj->data->basePrice / 10, CoinCause::PlacementBonus);
   SetSlotActive(true);
 }
 
@@ -84,7 +84,7 @@ void BaseSlotManager::UpdateUI() {
 
 void BaseSlotManager::CollectEarnings() {
   if (generatedCash <= 0) return;
-  PrefManager::AddCoins(generatedCash);
+  PrefManager::AddCoins(generatedCash, CoinCause::PurseCollected);
   if (CashCoinSpawner* coins = CashCoinSpawner::Instance()) coins->StartSpawning(CoinStart(), generatedCash);
   generatedCash = 0;
   UpdateUI();
@@ -136,7 +136,7 @@ void BaseSlotManager::SellItem() {
   if (!item) return;
 
   const std::int32_t sale = PriceOf(*item) / 2;
-  PrefManager::AddCoins(sale);
+  PrefManager::AddCoins(sale, CoinCause::Sale);
   // Seen and heard: the coins fly from the slot to the counter with their chime.
   if (CashCoinSpawner* coins = CashCoinSpawner::Instance()) coins->StartSpawning(CoinStart(), sale);
 

@@ -294,7 +294,7 @@ void HomeBaseZone::ShowLockIcons(bool locked) {
 void HomeBaseZone::AddCoins(int amount) {
   PlayerCharacterController* player = PlayerOf(OwnerObject());
   if (!player) return;
-  PrefManager::AddCoins(amount);
+  PrefManager::AddCoins(amount, CoinCause::BaseCredit);
   PlayCoins(player->transform()->position(), amount);
 }
 

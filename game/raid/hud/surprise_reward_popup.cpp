@@ -114,7 +114,7 @@ void SurpriseRewardPopup::Reward() {
   HidePanel();
 
   if (amount <= 0) return;
-  PrefManager::AddCoins(amount);
+  PrefManager::AddCoins(amount, CoinCause::SurpriseBonus);
   PrefManager::Save();
   CashCoinSpawner* coins = CashCoinSpawner::Instance();
   Transform* layer = coins ? coins->Parent.get() : nullptr;

@@ -81,7 +81,7 @@ void UiManager::RequestCoinVideo(int amount, bool staysInSlot) {
   auto paid = std::make_shared<bool>(false);
   AdmobAdsManager::NotifyReward = [amount, staysInSlot, paid] {
     *paid = true;
-    PrefManager::AddCoins(amount);
+    PrefManager::AddCoins(amount, CoinCause::VideoReward);
     PrefManager::Save();  // credited for good, whatever happens next
     if (!staysInSlot) AdmobAdsManager::NotifyReward = nullptr;
   };

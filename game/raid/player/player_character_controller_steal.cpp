@@ -151,7 +151,7 @@ void PlayerCharacterController::BuyItem(PickableObject& item) {
   BaseSlotManager* slot = base ? base->SlotAt(slotIndex) : nullptr;
   if (!slot) return;
 
-  PrefManager::AddCoins(-price);
+  PrefManager::AddCoins(-price, CoinCause::RotBought);
   PickableObject::RaiseOnAnyPicked(&item);
 
   base->SetOccupied(slotIndex, true);

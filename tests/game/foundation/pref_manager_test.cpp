@@ -192,7 +192,7 @@ TEST_F(PrefManagerTest, CoinsSaturateAtTheEndsOfTheirRange) {
   CoinCounters::Register(*hud, [&](const std::string& t) { counter = t; });
   for (const Case& c : cases) {
     PrefManager::SetCoins(c.stored);
-    PrefManager::AddCoins(c.amount);
+    PrefManager::AddCoins(c.amount, c.amount >= 0 ? CoinCause::VideoReward : CoinCause::RotBought);
     EXPECT_EQ(PrefManager::Coins(), c.result) << c.stored << " + " << c.amount;
     EXPECT_EQ(counter, PrefManager::FormatCoins(c.result));
   }
@@ -216,7 +216,7 @@ TEST_F(PrefManagerTest, AStoreLockedWhileTheGameStartsKeepsItsBalance) {
   EXPECT_TRUE(PlayerPrefs::IsUnread());
   PrefManager::Initialize();  // seeds and flushes: the flush fails while the lock is held
   EXPECT_EQ(PrefManager::Coins(), PrefManager::DEFAULT_COINS);
-  PrefManager::AddCoins(160);
+  PrefManager::AddCoins(160, CoinCause::VideoReward);
   PrefManager::SetIsMusicOn(false);
   PrefManager::Save();
 
