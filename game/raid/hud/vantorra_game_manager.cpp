@@ -122,11 +122,11 @@ void VantorraGameManager::OnPlayerUnlock() {
 
   Enable(body->GetComponent<NavMeshPathVisualizer>());
 
-  // The engine's child search skips inactive objects, so a character that is still inactive
-  // here (every run's first one) starts without a weapon.
-  player->CurrentWeapon = body->GetComponentInChildren<AttackCollisionController>();
-
+  // The weapon is looked up once the character is active: the engine's child search skips
+  // inactive objects, and a run's first character is still inactive until here, which left
+  // it swinging at nothing with the bat in its hand.
   body->SetActive(true);
+  player->CurrentWeapon = body->GetComponentInChildren<AttackCollisionController>();
 }
 
 void VantorraGameManager::OnAttackButton() {

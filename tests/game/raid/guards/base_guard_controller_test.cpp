@@ -184,7 +184,9 @@ TEST_F(GuardTest, AnIntruderInTheGuardsBaseKeepsTheChaseBeyondSight) {
     Frames(1);
     EXPECT_EQ(guard->currentState, intruder ? State::Chase : State::Patrol);
     // Given up, it heads for a patrol point (its own spot, without an area), not for the target.
-    if (!intruder) EXPECT_GT(Distance(guard->agent->destination(), player->transform()->position()), 10);
+    if (!intruder) {
+      EXPECT_GT(Distance(guard->agent->destination(), player->transform()->position()), 10);
+    }
     for (Component* c : {static_cast<Component*>(player), static_cast<Component*>(guard), static_cast<Component*>(home)})
       Destroy(c->gameObject());
     Frames(1);

@@ -79,7 +79,7 @@ TEST_F(HudTest, StartingARunMakesTheFirstCharacterCurrentWithoutAWeapon) {
   PlayerCharacterController* player = first->GetComponent<PlayerCharacterController>();
   player->zone = zone;
   GameObject* bat = GameObject::Create("Bat", first->transform());
-  bat->AddComponent<AttackCollisionController>();
+  auto* batWeapon = bat->AddComponent<AttackCollisionController>();
   player->SetEnabled(false);
   first->GetComponent<NavMeshPathVisualizer>()->SetEnabled(false);
 
@@ -90,7 +90,7 @@ TEST_F(HudTest, StartingARunMakesTheFirstCharacterCurrentWithoutAWeapon) {
   EXPECT_TRUE(first->activeSelf());
   EXPECT_TRUE(player->enabled());
   EXPECT_TRUE(first->GetComponent<NavMeshPathVisualizer>()->enabled());
-  EXPECT_FALSE(player->CurrentWeapon);  // searched while the character was still inactive
+  EXPECT_EQ(player->CurrentWeapon.get(), batWeapon);  // the run's first character has its bat
   EXPECT_TRUE(manager->Env->activeSelf());
   EXPECT_TRUE(orbit->enabled());
   EXPECT_EQ(orbit->target.get(), first->transform());
