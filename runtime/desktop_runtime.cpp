@@ -59,7 +59,7 @@ struct DesktopRuntime::State {
   std::optional<ScriptPlayer> player;
   Clock::time_point startTime, nextDeadline, last;
   int ww = 0, wh = 0, dw = 0, dh = 0;
-  FrameStats update, render;
+  FrameStats update, render, frame;
   std::int64_t frames = 0;
   double simulated = 0;
   int status = kExitOk;
@@ -235,7 +235,9 @@ bool DesktopRuntime::Frame() {
     if (!WritePng(s.captureFile, s.dw, s.dh, ReadPixelsTopDown(s.dw, s.dh), &s.error)) return s.Fail(s.error);
   }
   SDL_GL_SwapWindow(s.w.window);
-  s.render.Add(Ms(t1, Clock::now()));
+  const auto t2 = Clock::now();
+  s.render.Add(Ms(t1, t2));
+  s.frame.Add(Ms(t0, t2));
   if (s.firstFrame) {
     s.firstFrame = false;
     std::fprintf(stderr, "rotraid: first frame drawn %.0f ms after start (%s)\n", Ms(s.startTime, Clock::now()),
@@ -279,7 +281,7 @@ int DesktopRuntime::End() {
   }
   session.End();
   if (s.audio) session.world().System<AudioSystem>().SetOutput(nullptr);
-  std::printf("%s\n", SummaryLine(static_cast<std::size_t>(s.frames), s.simulated, s.update, &s.render).c_str());
+  std::printf("%s\n", SummaryLine(static_cast<std::size_t>(s.frames), s.simulated, s.update, &s.render, &s.frame).c_str());
   std::fflush(stdout);
   return s.status;
 }

@@ -30,9 +30,9 @@ void FrameStats::Add(double milliseconds) {
 
 double FrameStats::Mean() const { return count_ ? sum_ / static_cast<double>(count_) : 0; }
 
-double FrameStats::Percentile99() const {
+double FrameStats::Percentile(double q) const {
   if (count_ == 0) return 0;
-  const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(count_)));
+  const auto rank = static_cast<std::size_t>(std::ceil(std::clamp(q, 0.0, 1.0) * static_cast<double>(count_)));
   const std::size_t want = std::clamp<std::size_t>(rank, 1, count_);
   std::size_t seen = 0;
   for (int k = 0; k < kBuckets; ++k) {
@@ -54,13 +54,17 @@ std::string AllocationTally::SummaryPart() const {
 }
 
 std::string SummaryLine(std::size_t frames, double simulatedSeconds, const FrameStats& update,
-                        const FrameStats* render) {
+                        const FrameStats* render, const FrameStats* frame) {
   char buf[256];
   int n = std::snprintf(buf, sizeof buf, "frames %zu, simulated %.3f s, update mean %.3f ms p99 %.3f ms", frames,
                         simulatedSeconds, update.Mean(), update.Percentile99());
   std::string line(buf, static_cast<std::size_t>(std::max(0, n)));
   if (render) {
     n = std::snprintf(buf, sizeof buf, ", render mean %.3f ms p99 %.3f ms", render->Mean(), render->Percentile99());
+    line.append(buf, static_cast<std::size_t>(std::max(0, n)));
+  }
+  if (frame) {
+    n = std::snprintf(buf, sizeof buf, ", frame median %.3f ms", frame->Median());
     line.append(buf, static_cast<std::size_t>(std::max(0, n)));
   }
   return line;

@@ -14,9 +14,11 @@ class FrameStats {
   void Add(double milliseconds);
   std::size_t count() const { return count_; }
   double Mean() const;
-  // The 99th percentile by nearest rank, to within kResolution of the true frame time (never
-  // above the slowest frame); 0 with no samples.
-  double Percentile99() const;
+  // The q-th quantile (0..1) by nearest rank, to within kResolution of the true frame time
+  // (never above the slowest frame); 0 with no samples.
+  double Percentile(double q) const;
+  double Percentile99() const { return Percentile(0.99); }
+  double Median() const { return Percentile(0.5); }
 
   // Buckets grow by this factor: 1 % of a frame time.
   static constexpr double kResolution = 0.01;
@@ -46,8 +48,9 @@ class AllocationTally {
   std::size_t frames_ = 0;
 };
 
-// "frames 600, simulated 10.000 s, update mean 0.120 ms p99 0.410 ms[, render mean ... p99 ...]"
+// "frames 600, simulated 10.000 s, update mean 0.120 ms p99 0.410 ms[, render mean ... p99 ...,
+// frame median ... ms]": with drawing, the median of whole frames (update and render) last.
 std::string SummaryLine(std::size_t frames, double simulatedSeconds, const FrameStats& update,
-                        const FrameStats* render);
+                        const FrameStats* render, const FrameStats* frame = nullptr);
 
 }  // namespace rr

@@ -154,7 +154,7 @@ int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
   std::optional<ScriptPlayer> player;
   if (script) player.emplace(std::move(*script), host);
 
-  FrameStats update, render;
+  FrameStats update, render, whole;
   AllocationTally allocations;
   std::int64_t frames = 0;
   int status = kExitOk;
@@ -182,7 +182,8 @@ int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
     const AllocationCounts countsBefore = AllocationCounter::Now();
     auto t0 = Clock::now();
     session.Tick(dt);
-    update.Add(MillisecondsSince(t0));
+    const double updateMs = MillisecondsSince(t0);
+    update.Add(updateMs);
     if (draw) {
       t0 = Clock::now();
       if (!view->Draw(session.world(), &error)) return fail(error);
@@ -190,7 +191,9 @@ int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
         view->ReadPixels();  // waits for the frame to be finished, as a swap would
         std::fprintf(stderr, "rotraid: first frame drawn %.0f ms after start\n", MillisecondsSince(startTime));
       }
-      render.Add(MillisecondsSince(t0));
+      const double renderMs = MillisecondsSince(t0);
+      render.Add(renderMs);
+      whole.Add(updateMs + renderMs);
     }
     if (frames >= AllocationTally::kWarmupFrames) allocations.Add(AllocationCounter::Now() - countsBefore);
     ++frames;
@@ -205,7 +208,8 @@ int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
   }
   session.End();
   std::string summary =
-      SummaryLine(static_cast<std::size_t>(frames), static_cast<double>(frames) * dt, update, draw ? &render : nullptr);
+      SummaryLine(static_cast<std::size_t>(frames), static_cast<double>(frames) * dt, update, draw ? &render : nullptr,
+                  draw ? &whole : nullptr);
   if (options.stats) summary += allocations.SummaryPart();
   std::printf("%s\n", summary.c_str());
   std::fflush(stdout);

@@ -1,6 +1,8 @@
 // Whole-process figures of rotraid on the 200-character test scene ("RuntimeCrowd"):
 //   BM_HeadlessCrowd        headless, no drawing: how many times faster than real time
 //   BM_HeadlessCrowdRender  headless with --render at 1480 x 720 (llvmpipe here): frames/s
+//   BM_HeadlessRaidRender   the raid (CollectRots) drawn at 1480 x 720, shadows and all: the
+//                           median whole frame (update and render) is the figure to watch
 //   BM_StartToFirstFrame    process start to the first finished frame, offscreen
 //   BM_WindowCrowd          the same scene in a window (needs $DISPLAY; under Xvfb, say)
 // Each iteration runs one rotraid process; times are wall-clock of the whole process.
@@ -20,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 struct RunResult {
   double wallSeconds = 0;
   double firstFrameMs = -1;  // from the bench's start of the process to the line announcing it
-  double updateMean = 0, updateP99 = 0, renderMean = 0, renderP99 = 0;
+  double updateMean = 0, updateP99 = 0, renderMean = 0, renderP99 = 0, frameMedian = 0;
   long frames = 0;
   int status = -1;
   std::string output;
@@ -45,8 +47,10 @@ RunResult RunRotraid(const std::string& args) {
       r.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     if (s.rfind("frames ", 0) == 0) {
       double simulated = 0;
-      std::sscanf(line, "frames %ld, simulated %lf s, update mean %lf ms p99 %lf ms, render mean %lf ms p99 %lf ms",
-                  &r.frames, &simulated, &r.updateMean, &r.updateP99, &r.renderMean, &r.renderP99);
+      std::sscanf(line,
+                  "frames %ld, simulated %lf s, update mean %lf ms p99 %lf ms, render mean %lf ms p99 %lf ms, frame median "
+                  "%lf ms",
+                  &r.frames, &simulated, &r.updateMean, &r.updateP99, &r.renderMean, &r.renderP99, &r.frameMedian);
     }
   }
   r.status = pclose(p);
@@ -104,6 +108,22 @@ void BM_HeadlessCrowdRender(benchmark::State& state) {
   avg.Report(state);
 }
 BENCHMARK(BM_HeadlessCrowdRender)->Arg(600)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_HeadlessRaidRender(benchmark::State& state) {
+  const long frames = state.range(0);
+  Averages avg;
+  for (auto _ : state) {
+    const RunResult r = RunRotraid("--headless --render --scene CollectRots --frames " + std::to_string(frames));
+    if (!Check(state, r)) return;
+    state.SetIterationTime(r.wallSeconds);
+    avg.Add({{"frame_median_ms", r.frameMedian},
+             {"render_mean_ms", r.renderMean},
+             {"render_p99_ms", r.renderP99},
+             {"update_mean_ms", r.updateMean}});
+  }
+  avg.Report(state);
+}
+BENCHMARK(BM_HeadlessRaidRender)->Arg(600)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_StartToFirstFrame(benchmark::State& state) {
   Averages avg;

@@ -9,9 +9,9 @@
 namespace rr {
 namespace {
 
-// The histogram's p99 stays within its resolution of the exact nearest-rank value, and never
+// The histogram's p99 and median stay within its resolution of the exact nearest-rank value, and never
 // above the slowest frame.
-TEST(FrameStats, Percentile99IsWithinTheResolutionOfTheExactOne) {
+TEST(FrameStats, PercentilesAreWithinTheResolutionOfTheExactOnes) {
   struct Case {
     const char* name;
     std::vector<double> samples;
@@ -26,12 +26,14 @@ TEST(FrameStats, Percentile99IsWithinTheResolutionOfTheExactOne) {
     for (double ms : c.samples) stats.Add(ms);
     std::vector<double> sorted = c.samples;
     std::sort(sorted.begin(), sorted.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size())));
-    const double exact = sorted[std::max<std::size_t>(rank, 1) - 1];
-    const double p99 = stats.Percentile99();
-    EXPECT_LE(p99, sorted.back()) << c.name;
-    EXPECT_GE(p99, exact) << c.name;
-    EXPECT_LE(p99, std::max(exact * (1 + FrameStats::kResolution), FrameStats::kSmallestMs)) << c.name;
+    for (const double q : {0.99, 0.5}) {
+      const auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(sorted.size())));
+      const double exact = sorted[std::max<std::size_t>(rank, 1) - 1];
+      const double got = q == 0.5 ? stats.Median() : stats.Percentile99();
+      EXPECT_LE(got, sorted.back()) << c.name << " at " << q;
+      EXPECT_GE(got, exact) << c.name << " at " << q;
+      EXPECT_LE(got, std::max(exact * (1 + FrameStats::kResolution), FrameStats::kSmallestMs)) << c.name << " at " << q;
+    }
     EXPECT_EQ(stats.count(), c.samples.size()) << c.name;
   }
   EXPECT_EQ(FrameStats().Percentile99(), 0);
