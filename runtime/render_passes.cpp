@@ -4,6 +4,7 @@
 // goes into the table where its output is needed.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -22,8 +23,8 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "runtime/gl.h"
 #include "runtime/renderer_impl.h"
 
@@ -67,6 +68,7 @@ void BlendOver() {
 
 const Renderer::Impl::Pass Renderer::Impl::kPasses[] = {
     {"Begin", &Impl::BeginPass, false},
+    {"Shadows", &Impl::ShadowPass, true},
     {"Lighting", &Impl::LightingPass, true},
     {"Opaque", &Impl::OpaquePass, true},
     {"Sky", &Impl::SkyPass, true},
@@ -133,6 +135,74 @@ void Renderer::Impl::BeginPass(RenderFrame& f, Counters&) {
       }
 }
 
+// The sun's depth over the region ahead of the camera, from every caster in it: mesh renderers
+// that cast shadows, and the rigs. Back faces go into the map (front faces culled) and are
+// pushed back a little more, so lit faces never shadow themselves.
+void Renderer::Impl::ShadowPass(RenderFrame& f, Counters& counters) {
+  f.shadowed = false;
+  const Renderer::Shadows& settings = *shadowSettings;
+  const Light* sun = f.sun;
+  if (!settings.enabled || !sun || sun->shadows == LightShadows::None || sun->shadowStrength <= 0) return;
+  if (!EnsureShadowMap(std::clamp(settings.mapSize, 64, 4096))) return;
+  const float radius = std::max(1.0f, settings.radius);
+  f.lightViewProj = SunView(f, radius, shadowSize);
+  f.shadowTexel = 2 * radius / static_cast<float>(shadowSize);
+
+  ClearBatches();
+  const glm::mat4& lightViewProj = f.lightViewProj;
+  auto inMap = [&](const Vector3& centre, float r) {
+    const glm::vec4 p = lightViewProj * glm::vec4(centre, 1);  // orthographic: w is 1
+    const float reach = 1 + r / radius;
+    return std::abs(p.x) <= reach && std::abs(p.y) <= reach;
+  };
+  for (MeshRenderer* r : f.data->meshRenderers()) {
+    if (!r->castShadows || r->color.a < 0.99f) continue;  // see-through things cast none
+    const Bounds b = r->bounds();
+    if (!inMap(b.center, Magnitude(b.extents))) continue;
+    AddMeshRenderer(*r, MakeInstance(r->transform()->localToWorldMatrix(), r->color, r->emission));
+  }
+  for (CharacterRig* rig : f.data->rigs()) {
+    const Transform* t = rig->transform();
+    const float h = rig->height * t->lossyScale().y;
+    // Posed as last drawn: the opaque pass moves the walk on.
+    if (inMap(t->position() + t->up() * (h * 0.5f), std::abs(h) * 0.75f)) AddRig(*rig, 0, DetailFor(*rig));
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glViewport(0, 0, shadowSize, shadowSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glCullFace(GL_FRONT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  shadow.Use();
+  glUniformMatrix4fv(shadowU.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  DrawBatches(counters);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
+  glBindFramebuffer(GL_FRAMEBUFFER, f.viewport.framebuffer);
+  glViewport(0, 0, f.viewport.width, f.viewport.height);
+  f.shadowed = true;
+}
+
+// Looking along the sunlight at a point ahead of the camera (most of what the player sees lies
+// there, down to the ground), radius metres each way, snapped to whole texels so the map does
+// not swim as the camera moves.
+glm::mat4 Renderer::Impl::SunView(const RenderFrame& f, float radius, int size) const {
+  constexpr float kBack = 150;  // metres from the sun's side of the region to its centre
+  const Vector3 d = Normalized(f.sun->direction());
+  const glm::mat4 view = f.camera->worldToCameraMatrix();
+  const Vector3 forward(view[0][2], view[1][2], view[2][2]);
+  const Vector3 focus = f.cameraPos + forward * (radius * 0.55f);
+  const Vector3 up = std::abs(d.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+  glm::mat4 sunView = glm::lookAtLH(glm::vec3(focus - d * kBack), glm::vec3(focus), glm::vec3(up));
+  const float texel = 2 * radius / static_cast<float>(size);
+  const glm::vec4 origin = sunView * glm::vec4(0, 0, 0, 1);
+  sunView = glm::translate(glm::mat4(1.0f), glm::vec3(std::round(origin.x / texel) * texel - origin.x,
+                                                      std::round(origin.y / texel) * texel - origin.y, 0)) *
+            sunView;
+  return glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, kBack * 2) * sunView;
+}
+
 // The lit program's frame: camera, sun, ambient light (from the sky when the settings have
 // none) and fog.
 void Renderer::Impl::LightingPass(RenderFrame& f, Counters&) {
@@ -157,6 +227,18 @@ void Renderer::Impl::LightingPass(RenderFrame& f, Counters&) {
     aEq = Color::Lerp(Color::black(), sky.horizonColor, 0.4f);
     aGround = Color::Lerp(Color::black(), sky.bottomColor, 0.3f);
   }
+  // The fill light comes from the side away from the sun, a little from above.
+  const Vector3 sunDir = f.sun ? Normalized(f.sun->direction()) : Vector3(0, -1, 0);
+  Set3(u.fillDir, Normalized(Vector3(-sunDir.x, -0.35f, -sunDir.z)));
+  Set3(u.fillColor, settings.fillLightColor());
+  glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+  glUniform1f(u.shadowOffset, f.shadowTexel * 1.5f);
+  glUniform1i(u.shadowMap, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glActiveTexture(GL_TEXTURE0);
+  const float texel = shadowSize ? 1.0f / static_cast<float>(shadowSize) : 0;
+  glUniform3f(u.shadow, f.shadowed ? f.sun->shadowStrength : 0.0f, texel, 0.06f);
   const float ai = settings.ambientIntensity;
   Set3(u.ambientSky, Scaled(aSky, ai));
   Set3(u.ambientEquator, Scaled(aEq, ai));
@@ -175,18 +257,7 @@ void Renderer::Impl::OpaquePass(RenderFrame& f, Counters& counters) {
   const Frustum frustum(f.viewProj);
   for (MeshRenderer* r : f.data->meshRenderers()) {
     if (!InCullingMask(cam, *r) || !frustum.BoxVisible(r->bounds())) continue;
-    const InstanceData inst = MakeInstance(r->transform()->localToWorldMatrix(), r->color, r->emission);
-    if (r->mesh) {
-      auto& entry = customMeshes[r->mesh.get()];
-      if (entry.source.expired() || !entry.gpu) {
-        entry.source = r->mesh;
-        entry.gpu = std::make_unique<GpuMesh>();
-        if (r->mesh->IsValid()) entry.gpu->Upload(*r->mesh, instanceBuffer);
-      }
-      customInstances.emplace_back(r->mesh.get(), inst);
-    } else {
-      batches[static_cast<std::size_t>(r->primitive)].push_back(inst);
-    }
+    AddMeshRenderer(*r, MakeInstance(r->transform()->localToWorldMatrix(), r->color, r->emission, r->receiveShadows));
   }
   cameraPos = f.cameraPos;
   pixelsPerUnit = static_cast<float>(f.viewport.height) * 0.5f / std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad);
@@ -226,6 +297,8 @@ void Renderer::Impl::SkyPass(RenderFrame& f, Counters& counters) {
   Set3(u.sunColor, skybox.sunColor);
   glUniform1f(u.sunSize, skybox.sunSize);
   glUniform1f(u.exposure, skybox.exposure);
+  glUniform1f(u.clouds, Mathf::Clamp01(skybox.clouds));
+  glUniform1f(u.time, f.unscaledTime);
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++counters.drawCalls;
@@ -288,6 +361,7 @@ void Renderer::Impl::EffectsPass(RenderFrame& f, Counters&) {
   glUniform1i(unlitU.mode, 0);
   glActiveTexture(GL_TEXTURE0);
   DrawSpritesAndParticles(f);
+  DrawSnow(f);
   DrawLines(f);
   if (f.debug->colliders || f.debug->navMesh) {
     glDisable(GL_DEPTH_TEST);
@@ -422,6 +496,52 @@ void Renderer::Impl::DrawSpritesAndParticles(const RenderFrame& f) {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / 9));
     glUniform1i(unlitU.mode, 0);
   }
+}
+
+// A snowfall around the camera: flakes fixed in the world in a box that wraps round the camera
+// as it moves, falling and swaying; soft dots like particles.
+void Renderer::Impl::DrawSnow(const RenderFrame& f) {
+  const float amount = Mathf::Clamp01(f.settings->skybox.snow);
+  if (amount <= 0) return;
+  constexpr int kMostFlakes = 2400;
+  constexpr float kWide = 26, kTall = 14, kFall = 1.3f, kSize = 0.05f, kClear = 2.5f;
+  if (snowflakes.empty()) {
+    // Fixed seeds: the same fall every run.
+    std::uint32_t h = 0x9E3779B9u;
+    auto next = [&h] {
+      h ^= h << 13, h ^= h >> 17, h ^= h << 5;
+      return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
+    };
+    snowflakes.resize(kMostFlakes * 4);
+    for (float& v : snowflakes) v = next();
+  }
+  const glm::mat4 view = f.camera->worldToCameraMatrix();
+  const Vector3 right = Vector3(view[0][0], view[1][0], view[2][0]) * (kSize * 0.5f);
+  const Vector3 up = Vector3(view[0][1], view[1][1], view[2][1]) * (kSize * 0.5f);
+  const Vector3 c = f.cameraPos;
+  const float t = f.unscaledTime;
+  auto wrap = [](float v, float size) { return v - size * std::floor(v / size); };
+  verts.clear();
+  const int flakes = static_cast<int>(static_cast<float>(kMostFlakes) * amount);
+  for (int i = 0; i < flakes; ++i) {
+    const float* s = &snowflakes[static_cast<std::size_t>(i) * 4];
+    const float sway = std::sin(t * (0.8f + s[3]) + s[2] * 6.2831853f) * 0.35f;
+    const Vector3 p(c.x - kWide * 0.5f + wrap(s[0] * kWide + sway - c.x, kWide),
+                    c.y - kTall * 0.5f + wrap(s[2] * kTall - t * kFall * (0.7f + 0.6f * s[3]) - c.y, kTall),
+                    c.z - kWide * 0.5f + wrap(s[1] * kWide - c.z, kWide));
+    // Flakes brushing the lens would be blots: they thin out near the camera.
+    const float near = SqrMagnitude(p - c);
+    if (near < 0.8f) continue;
+    const Color white(1, 1, 1, 0.85f * Mathf::Clamp01(std::sqrt(near) / kClear));
+    PushVertex(verts, p - right - up, 0, 0, white), PushVertex(verts, p + right - up, 1, 0, white);
+    PushVertex(verts, p + right + up, 1, 1, white), PushVertex(verts, p - right - up, 0, 0, white);
+    PushVertex(verts, p + right + up, 1, 1, white), PushVertex(verts, p - right + up, 0, 1, white);
+  }
+  if (verts.empty()) return;
+  glUniform1i(unlitU.mode, 1);
+  stream.Upload(verts);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / 9));
+  glUniform1i(unlitU.mode, 0);
 }
 
 void Renderer::Impl::DrawLines(const RenderFrame& f) {

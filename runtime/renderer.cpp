@@ -9,6 +9,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/render/character_rig.h"
+#include "engine/render/mesh_renderer.h"
 #include "runtime/gl.h"
 #include "runtime/primitive_meshes.h"
 #include "runtime/renderer_impl.h"
@@ -16,12 +17,26 @@
 
 namespace rr {
 
-InstanceData MakeInstance(const glm::mat4& m, const Color& c, const Color& e) {
+InstanceData MakeInstance(const glm::mat4& m, const Color& c, const Color& e, bool receivesShadows) {
   InstanceData d;
   std::memcpy(d.model, glm::value_ptr(m), sizeof d.model);
   d.color[0] = c.r, d.color[1] = c.g, d.color[2] = c.b, d.color[3] = c.a;
-  d.emission[0] = e.r, d.emission[1] = e.g, d.emission[2] = e.b, d.emission[3] = 1;
+  d.emission[0] = e.r, d.emission[1] = e.g, d.emission[2] = e.b, d.emission[3] = receivesShadows ? 1.0f : 0.0f;
   return d;
+}
+
+void Renderer::Impl::AddMeshRenderer(const MeshRenderer& r, const InstanceData& inst) {
+  if (!r.mesh) {
+    batches[static_cast<std::size_t>(r.primitive)].push_back(inst);
+    return;
+  }
+  auto& entry = customMeshes[r.mesh.get()];
+  if (entry.source.expired() || !entry.gpu) {
+    entry.source = r.mesh;
+    entry.gpu = std::make_unique<GpuMesh>();
+    if (r.mesh->IsValid()) entry.gpu->Upload(*r.mesh, instanceBuffer);
+  }
+  customInstances.emplace_back(r.mesh.get(), inst);
 }
 
 // ---- Frustum ----
@@ -59,13 +74,19 @@ LitUniforms LitUniforms::Of(const ShaderProgram& p) {
           .flatColor = p.Uniform("uFlatColor"),
           .lightDir = p.Uniform("uLightDir"),
           .lightColor = p.Uniform("uLightColor"),
+          .fillDir = p.Uniform("uFillDir"),
+          .fillColor = p.Uniform("uFillColor"),
           .ambientSky = p.Uniform("uAmbientSky"),
           .ambientEquator = p.Uniform("uAmbientEquator"),
           .ambientGround = p.Uniform("uAmbientGround"),
           .cameraPos = p.Uniform("uCameraPos"),
           .fogMode = p.Uniform("uFogMode"),
           .fogParams = p.Uniform("uFogParams"),
-          .fogColor = p.Uniform("uFogColor")};
+          .fogColor = p.Uniform("uFogColor"),
+          .lightViewProj = p.Uniform("uLightViewProj"),
+          .shadowOffset = p.Uniform("uShadowOffset"),
+          .shadowMap = p.Uniform("uShadowMap"),
+          .shadow = p.Uniform("uShadow")};
 }
 
 SkyUniforms SkyUniforms::Of(const ShaderProgram& p) {
@@ -77,8 +98,12 @@ SkyUniforms SkyUniforms::Of(const ShaderProgram& p) {
           .sunDir = p.Uniform("uSunDir"),
           .sunColor = p.Uniform("uSunColor"),
           .sunSize = p.Uniform("uSunSize"),
-          .exposure = p.Uniform("uExposure")};
+          .exposure = p.Uniform("uExposure"),
+          .clouds = p.Uniform("uClouds"),
+          .time = p.Uniform("uTime")};
 }
+
+ShadowUniforms ShadowUniforms::Of(const ShaderProgram& p) { return {.lightViewProj = p.Uniform("uLightViewProj")}; }
 
 UnlitUniforms UnlitUniforms::Of(const ShaderProgram& p) {
   return {.viewProj = p.Uniform("uViewProj"), .texture = p.Uniform("uTexture"), .mode = p.Uniform("uMode")};
@@ -93,6 +118,8 @@ Renderer::~Renderer() {
   if (impl_->emptyVao) glDeleteVertexArrays(1, &impl_->emptyVao);
   if (impl_->whiteTexture) glDeleteTextures(1, &impl_->whiteTexture);
   if (impl_->stripeTexture) glDeleteTextures(1, &impl_->stripeTexture);
+  if (impl_->shadowTexture) glDeleteTextures(1, &impl_->shadowTexture);
+  if (impl_->shadowFbo) glDeleteFramebuffers(1, &impl_->shadowFbo);
 }
 
 bool Renderer::Init(GlFlavour flavour, std::string* error) {
@@ -100,11 +127,14 @@ bool Renderer::Init(GlFlavour flavour, std::string* error) {
   m.flavour = flavour;
   if (!m.lit.Build(flavour, "lit", shaders::kLitVertex, shaders::kLitFragment, error) ||
       !m.sky.Build(flavour, "sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
-      !m.unlit.Build(flavour, "unlit", shaders::kUnlitVertex, shaders::kUnlitFragment, error))
+      !m.unlit.Build(flavour, "unlit", shaders::kUnlitVertex, shaders::kUnlitFragment, error) ||
+      !m.shadow.Build(flavour, "shadow", shaders::kShadowVertex, shaders::kShadowFragment, error))
     return false;
   m.litU = LitUniforms::Of(m.lit);
   m.skyU = SkyUniforms::Of(m.sky);
   m.unlitU = UnlitUniforms::Of(m.unlit);
+  m.shadowU = ShadowUniforms::Of(m.shadow);
+  m.shadowSettings = &shadows;
   if (!m.ui.Init(flavour, error)) return false;
   glGenBuffers(1, &m.instanceBuffer);
   for (int i = 0; i < kPrimitiveCount; ++i)
@@ -127,6 +157,30 @@ bool Renderer::Init(GlFlavour flavour, std::string* error) {
     }
   m.stripeTexture = m.MakeTexture(64, 16, stripe, true);
   return true;
+}
+
+// A depth texture compared on look-up (for hardware filtering of the comparison) in a
+// framebuffer of its own; made again when the size changes. False when GL will not have it.
+bool Renderer::Impl::EnsureShadowMap(int size) {
+  if (shadowTexture && shadowSize == size) return true;
+  if (!shadowTexture) glGenTextures(1, &shadowTexture);
+  if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  shadowSize = complete ? size : 0;
+  return complete;
 }
 
 unsigned Renderer::Impl::MakeTexture(int w, int h, const std::vector<std::uint8_t>& rgba, bool repeat) {

@@ -1,9 +1,10 @@
 #pragma once
 // Draws a world's render data (engine/render/render_registry.h) with OpenGL 3.3 core (shaders
 // within OpenGL ES 3.0), in named passes (render_passes.cpp): begin (camera, sun, clear),
-// lighting, opaque (lit primitives and character rigs, instanced), sky, outlines, effects
-// (sprites, particles, line ribbons, the physics and navigation debug view), world-space
-// canvases, then the screen canvases on top. The window and the offscreen path both draw
+// shadows (the sun's depth map around the view), lighting, opaque (lit primitives and
+// character rigs, instanced, shadowed with soft edges), sky (gradient, sun, clouds), outlines,
+// effects (sprites, particles, snow, line ribbons, the physics and navigation debug view),
+// world-space canvases, then the screen canvases on top. The window and the offscreen path both draw
 // through it; it reads only the world it is given, which need not be the current one.
 #include <cstdint>
 #include <memory>
@@ -39,6 +40,16 @@ class Renderer {
     bool navMesh = false;
   };
   DebugView debug;
+
+  // The sun's shadows: cast by mesh renderers that cast them and by rigs, onto what receives
+  // them, within radius metres of a point ahead of the camera (fading out at the edge). Only
+  // with a sun whose shadows are not None.
+  struct Shadows {
+    bool enabled = true;
+    int mapSize = 1024;  // texels a side
+    float radius = 32;
+  };
+  Shadows shadows;
 
   struct Counters {
     int instances = 0, drawCalls = 0;

@@ -25,6 +25,7 @@ class Canvas;
 class CharacterRig;
 class Light;
 class Mesh;
+class MeshRenderer;
 class RenderRegistry;
 class RenderSettings;
 class SpriteRenderer;
@@ -32,7 +33,9 @@ class World;
 
 inline constexpr int kPrimitiveCount = 6;
 
-InstanceData MakeInstance(const glm::mat4& model, const Color& color, const Color& emission);
+// receivesShadows rides in the emission's alpha.
+InstanceData MakeInstance(const glm::mat4& model, const Color& color, const Color& emission,
+                          bool receivesShadows = true);
 
 // The six planes of a view-projection's frustum (inside where dot(plane, (p, 1)) >= 0).
 struct Frustum {
@@ -44,13 +47,17 @@ struct Frustum {
 
 // Uniform locations, looked up once when the program links.
 struct LitUniforms {
-  int viewProj, viewport, outline, flatColor, lightDir, lightColor, ambientSky, ambientEquator, ambientGround,
-      cameraPos, fogMode, fogParams, fogColor;
+  int viewProj, viewport, outline, flatColor, lightDir, lightColor, fillDir, fillColor, ambientSky, ambientEquator,
+      ambientGround, cameraPos, fogMode, fogParams, fogColor, lightViewProj, shadowOffset, shadowMap, shadow;
   static LitUniforms Of(const ShaderProgram& p);
 };
 struct SkyUniforms {
-  int invViewProj, cameraPos, top, horizon, bottom, sunDir, sunColor, sunSize, exposure;
+  int invViewProj, cameraPos, top, horizon, bottom, sunDir, sunColor, sunSize, exposure, clouds, time;
   static SkyUniforms Of(const ShaderProgram& p);
+};
+struct ShadowUniforms {
+  int lightViewProj;
+  static ShadowUniforms Of(const ShaderProgram& p);
 };
 struct UnlitUniforms {
   int viewProj, texture, mode;
@@ -69,16 +76,24 @@ struct RenderFrame {
   glm::mat4 viewProj{1.0f};
   Vector3 cameraPos{0.0f};
   bool drawSky = false;
+  bool shadowed = false;     // the shadow pass drew this frame's map
+  glm::mat4 lightViewProj{1.0f};
+  float shadowTexel = 0;     // world units of one shadow map texel
   float dt = 0;              // since the last frame drawn, for the rigs' walk cycles
   float unscaledTime = 0;
 };
 
 struct Renderer::Impl {
   GlFlavour flavour = GlFlavour::DesktopCore;
-  ShaderProgram lit, sky, unlit;
+  ShaderProgram lit, sky, unlit, shadow;
   LitUniforms litU{};
   SkyUniforms skyU{};
   UnlitUniforms unlitU{};
+  ShadowUniforms shadowU{};
+  const Renderer::Shadows* shadowSettings = nullptr;
+  unsigned shadowFbo = 0, shadowTexture = 0;
+  int shadowSize = 0;  // of the texture made
+  std::vector<float> snowflakes;  // a snowfall's flakes: x, z, phase, drift, per flake
   UiRenderer ui;
   unsigned instanceBuffer = 0;
   std::size_t instanceCapacity = 0;
@@ -106,6 +121,8 @@ struct Renderer::Impl {
   unsigned MakeTexture(int w, int h, const std::vector<std::uint8_t>& rgba, bool repeat);
   void UploadInstances(const std::vector<InstanceData>& data);
   void ClearBatches();
+  // Into its primitive's batch, or its own mesh's list (uploading the mesh when it is new).
+  void AddMeshRenderer(const MeshRenderer& r, const InstanceData& inst);
   void AddRig(const CharacterRig& rig, float dt, RigDetail detail = RigDetail::Full);
   static RigMotion ReadMotion(const CharacterRig& rig);
   // Moves the rig's walk cycle on by dt; returns the new phase.
@@ -123,6 +140,7 @@ struct Renderer::Impl {
   };
   static const Pass kPasses[];  // render_passes.cpp
   void BeginPass(RenderFrame& f, Counters& counters);
+  void ShadowPass(RenderFrame& f, Counters& counters);
   void LightingPass(RenderFrame& f, Counters& counters);
   void OpaquePass(RenderFrame& f, Counters& counters);
   void SkyPass(RenderFrame& f, Counters& counters);
@@ -134,6 +152,10 @@ struct Renderer::Impl {
   // What the effects pass draws with the unlit program.
   void DrawSpritesAndParticles(const RenderFrame& f);
   void DrawLines(const RenderFrame& f);
+  void DrawSnow(const RenderFrame& f);
+  bool EnsureShadowMap(int size);
+  // The shadow map's view of the sun over the region ahead of the camera.
+  glm::mat4 SunView(const RenderFrame& f, float radius, int size) const;
   void DrawDebug(const RenderFrame& f);
   bool FacingPlacement(const RenderFrame& f, const Canvas& canvas, glm::mat4& place, float& alpha) const;
 };

@@ -14,10 +14,13 @@ layout(location = 7) in vec4 iEmission;
 uniform mat4 uViewProj;
 uniform vec2 uViewport;
 uniform float uOutline;  // pixels to push the surface out along its normal; 0 for none
+uniform mat4 uLightViewProj;
+uniform float uShadowOffset;  // world units to move along the normal before the shadow look-up
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
 out vec3 vEmission;
+out vec4 vShadowPos;  // w: 0 for surfaces that take no shadows
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
@@ -28,6 +31,8 @@ void main() {
   vWorld = w.xyz;
   vColor = iColor;
   vEmission = iEmission.rgb;
+  // Looked up a little off the surface, so a face does not shadow itself.
+  vShadowPos = vec4((uLightViewProj * vec4(w.xyz + n * uShadowOffset, 1.0)).xyz, iEmission.a);
   vec4 clip = uViewProj * w;
   if (uOutline > 0.0) {
     // Grow the shape on screen away from its own centre, so flat faces stay joined at edges.
@@ -45,8 +50,11 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 in vec3 vEmission;
+in vec4 vShadowPos;
 uniform vec3 uLightDir;    // direction the light travels
 uniform vec3 uLightColor;  // colour times intensity
+uniform vec3 uFillDir;     // the fill light's, unshadowed
+uniform vec3 uFillColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
@@ -55,7 +63,23 @@ uniform int uFogMode;      // 0 none, 1 linear, 2 exponential
 uniform vec3 uFogParams;   // density, start, end
 uniform vec3 uFogColor;
 uniform vec4 uFlatColor;   // alpha > 0: draw this colour unlit (outlines)
+uniform highp sampler2DShadow uShadowMap;
+uniform vec3 uShadow;      // strength (0: no shadows), one texel in the map's 0..1, edge fade
 out vec4 fragColor;
+
+// How much sunlight reaches the point: four bilinear depth comparisons around it soften the
+// shadow's edge over about three texels; it fades out towards the map's border.
+float Sunlit(vec3 p) {
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float t = uShadow.y;
+  float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * t, p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.75) * t, p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * t, p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.75) * t, p.z));
+  vec2 edge = min(p.xy, 1.0 - p.xy);
+  return mix(1.0, lit * 0.25, smoothstep(0.0, uShadow.z, min(edge.x, edge.y)));
+}
+
 void main() {
   if (uFlatColor.a > 0.0) {
     fragColor = uFlatColor;
@@ -64,7 +88,10 @@ void main() {
   vec3 n = normalize(vNormal);
   vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
   float diffuse = max(dot(n, -uLightDir), 0.0);
-  vec3 c = vColor.rgb * (ambient + uLightColor * diffuse) + vEmission;
+  if (diffuse > 0.0 && uShadow.x > 0.0 && vShadowPos.w > 0.5)
+    diffuse *= 1.0 - uShadow.x * (1.0 - Sunlit(vShadowPos.xyz * 0.5 + 0.5));
+  float fill = max(dot(n, -uFillDir), 0.0);
+  vec3 c = vColor.rgb * (ambient + uLightColor * diffuse + uFillColor * fill) + vEmission;
   if (uFogMode != 0) {
     float d = distance(vWorld, uCameraPos);
     float f = uFogMode == 1 ? clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0)
@@ -73,6 +100,23 @@ void main() {
   }
   fragColor = vec4(c, vColor.a);
 }
+)";
+
+// Depth from the sun, for the shadow map: the instanced primitives' positions only.
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+uniform mat4 uLightViewProj;
+void main() {
+  gl_Position = uLightViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0));
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+void main() {}
 )";
 
 inline constexpr const char* kSkyVertex = R"(
@@ -95,7 +139,17 @@ uniform vec3 uSunDir;  // direction the sunlight travels
 uniform vec3 uSunColor;
 uniform float uSunSize;
 uniform float uExposure;
+uniform float uClouds;  // 0 clear .. 1 overcast
+uniform float uTime;    // seconds, to drift the clouds
 out vec4 fragColor;
+
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+
 void main() {
   vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 d = normalize(far.xyz / far.w - uCameraPos);
@@ -106,6 +160,14 @@ void main() {
   float disc = smoothstep(cos(uSunSize), cos(uSunSize * 0.8), cosAngle);
   float glow = exp((cosAngle - 1.0) * 12.0) * 0.25;
   c = mix(c, uSunColor, clamp(disc + glow, 0.0, 1.0));
+  // Clouds: drifting noise on a layer overhead, thinning towards the horizon, lit by the sun.
+  if (uClouds > 0.0 && d.y > 0.0) {
+    vec2 q = d.xz / (d.y + 0.15) * 1.4 + vec2(uTime * 0.012, uTime * 0.004);
+    float n = Noise(q) * 0.55 + Noise(q * 2.3 + 3.7) * 0.3 + Noise(q * 5.1 + 1.3) * 0.15;
+    float cover = smoothstep(1.0 - uClouds, 1.05 - uClouds * 0.6, n) * smoothstep(0.0, 0.2, d.y);
+    vec3 cloud = mix(uHorizon, uSunColor, 0.25 + 0.35 * glow) * (0.9 + 0.25 * n);
+    c = mix(c, cloud, cover * 0.9);
+  }
   fragColor = vec4(c * uExposure, 1.0);
 }
 )";

@@ -2,6 +2,7 @@
 
 #include "engine/core/inspector.h"
 #include "engine/core/world.h"
+#include "engine/math/mathf.h"
 
 namespace rr {
 
@@ -14,9 +15,18 @@ void RenderSettings::UpdateEnvironment() {
     float k = skybox.exposure;
     return Color(c.r * k, c.g * k, c.b * k, 1);
   };
-  ambientSky_ = scaled(skybox.topColor);
-  ambientEquator_ = scaled(skybox.horizonColor);
-  ambientGround_ = scaled(skybox.bottomColor);
+  auto named = [](const Color& c, const Color& otherwise) { return c.a > 0 ? c.WithAlpha(1) : otherwise; };
+  ambientSky_ = named(skybox.ambientSky, scaled(skybox.topColor));
+  ambientEquator_ = named(skybox.ambientEquator, scaled(skybox.horizonColor));
+  ambientGround_ = named(skybox.ambientGround, scaled(skybox.bottomColor));
+  fill_ = skybox.fillLight.WithAlpha(1);
+  if (Light* light = sun.get()) {
+    if (skybox.sunLight.a > 0) {
+      light->color = skybox.sunLight.WithAlpha(1);
+      light->intensity = skybox.sunIntensity;
+    }
+    light->shadowStrength = Mathf::Clamp01(skybox.shadowStrength);
+  }
   ++environmentUpdates_;
 }
 
@@ -35,6 +45,9 @@ void RenderSettings::Describe(Inspector& in) const {
   in.Field("fog", skybox.fog);
   in.Field("fogColor", skybox.fogColor);
   in.Field("ambientSkyColor", ambientSky_);
+  in.Field("fillLightColor", fill_);
+  in.Field("clouds", skybox.clouds);
+  in.Field("snow", skybox.snow);
   in.Field("ambientIntensity", ambientIntensity);
   in.Field("sun", sun);
   in.Field("environmentUpdateCount", environmentUpdates_);

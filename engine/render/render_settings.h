@@ -1,7 +1,8 @@
 #pragma once
-// The scene's look: the skybox and the ambient light derived from it. One per world, reset to
-// the defaults when a scene is unloaded so each scene starts from its own settings. The
-// ambient colours change only when the environment is refreshed (DynamicGI).
+// The scene's look: the skybox and the light derived from it. One per world, reset to the
+// defaults when a scene is unloaded so each scene starts from its own settings. The ambient and
+// fill light, and the sun's colour and shadows, change only when the environment is refreshed
+// (DynamicGI).
 #include <cstdint>
 
 #include "engine/core/object.h"
@@ -28,7 +29,10 @@ class RenderSettings final : public WorldSystem {
   Color ambientSkyColor() const { return ambientSky_; }
   Color ambientEquatorColor() const { return ambientEquator_; }
   Color ambientGroundColor() const { return ambientGround_; }
-  // Recomputes the ambient light from the skybox; counts refreshes.
+  // The fill light, colour times intensity; black for none.
+  Color fillLightColor() const { return fill_; }
+  // Recomputes the ambient and fill light from the skybox, and gives the sun its colour and
+  // shadow strength where the skybox names them; counts refreshes.
   void UpdateEnvironment();
   std::uint64_t environmentUpdateCount() const { return environmentUpdates_; }
 
@@ -36,7 +40,7 @@ class RenderSettings final : public WorldSystem {
   void Describe(Inspector& in) const;
 
  private:
-  Color ambientSky_, ambientEquator_, ambientGround_;
+  Color ambientSky_, ambientEquator_, ambientGround_, fill_;
   std::uint64_t environmentUpdates_ = 0;
 };
 

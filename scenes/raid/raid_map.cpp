@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/game_object.h"
 #include "engine/core/layer_mask.h"
 #include "scenes/common/props.h"
 
@@ -28,9 +29,10 @@ void Ramp(const std::string& name, Transform* parent, const Vector3& start, cons
 
 void BuildRaidMap(const Json& root, Transform* env) {
   const Json& ground = layout::Member(root, "ground");
-  props::SolidBox("Ground", env, layout::Vec3(ground, "center", {0, -0.5f, 0}), Quat::identity,
-                  layout::Vec3(ground, "size", {64, 1, 64}), layout::Colour(ground, "color", Color::FromHex(0x5E7F45)),
-                  Layer("Ground"));
+  GameObject* floor = props::SolidBox("Ground", env, layout::Vec3(ground, "center", {0, -0.5f, 0}), Quat::identity,
+                                      layout::Vec3(ground, "size", {64, 1, 64}),
+                                      layout::Colour(ground, "color", Color::FromHex(0x5E7F45)), Layer("Ground"));
+  floor->GetComponent<MeshRenderer>()->castShadows = false;  // it only takes them
 
   const Color wallColor = layout::Colour(root, "wallColor", Color::FromHex(0x9A8F80));
   for (const Json& w : layout::Member(root, "walls"))

@@ -24,6 +24,17 @@ SkyboxPreset SkyPreset(const Json& j) {
   m.fog = true;
   m.fogColor = layout::Colour(j, "fog", m.horizonColor);
   m.fogDensity = layout::Number(j, "fogDensity", m.fogDensity);
+  m.clouds = layout::Number(j, "clouds", m.clouds);
+  m.snow = layout::Number(j, "snow", m.snow);
+  // Its light: an unnamed colour keeps the default (alpha 0: derived, or the sun's own).
+  const layout::Json& light = layout::Member(j, "light");
+  m.sunLight = layout::Colour(light, "sun", m.sunLight);
+  m.sunIntensity = layout::Number(light, "sunIntensity", m.sunIntensity);
+  m.shadowStrength = layout::Number(light, "shadowStrength", m.shadowStrength);
+  m.ambientSky = layout::Colour(light, "ambientSky", m.ambientSky);
+  m.ambientEquator = layout::Colour(light, "ambientEquator", m.ambientEquator);
+  m.ambientGround = layout::Colour(light, "ambientGround", m.ambientGround);
+  m.fillLight = layout::Colour(light, "fill", m.fillLight);
   return preset;
 }
 
@@ -33,6 +44,7 @@ void BuildSun() {
   auto* light = sun->AddComponent<Light>();
   light->type = LightType::Directional;
   light->intensity = 1.1f;
+  light->shadows = LightShadows::Soft;
   RenderSettings::Current().sun = light;
 }
 

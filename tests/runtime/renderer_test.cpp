@@ -9,6 +9,9 @@
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -124,6 +127,46 @@ TEST_P(RendererTest, AFacingLabelFadesWithDistanceAndIsNotDrawnBehindTheCamera) 
   label->facing.fadeEnd = 0;
   label->transform()->SetPosition({0, 0, -3});
   EXPECT_EQ(RedRunInColumn(Draw(), kWidth / 2), 0) << "behind the camera";
+}
+
+// ---- Shadows ----
+
+// A box held up over a wide slab in a sun slanting down towards +x, seen from straight above:
+// the ground in the box's shadow is darker than the same ground in the sun, and only because of
+// the shadow.
+TEST_P(RendererTest, TheSunsShadowDarkensTheGroundUnderAnObject) {
+  Camera* cam = AddCamera({0, 14, 0}, {90, 0, 0});
+  {
+    World::BuildScope scope(world);
+    auto solid = [](const char* name, Vector3 at, Vector3 size) {
+      GameObject* g = GameObject::Create(name);
+      g->transform()->SetPosition(at);
+      g->transform()->SetLocalScale(size);
+      auto* r = g->AddComponent<MeshRenderer>();
+      r->color = Color(0.6f, 0.6f, 0.6f);
+      return r;
+    };
+    solid("Ground", {0, -0.5f, 0}, {40, 1, 40})->castShadows = false;
+    solid("Box", {0, 2, 0}, {1, 1, 1});
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(LookRotation(Normalized(Vector3(1, -2, 0))));
+    auto* light = sun->AddComponent<Light>();
+    light->shadowStrength = 1;
+    RenderSettings::Current().sun = light;
+  }
+  auto brightness = [&](const std::vector<std::uint8_t>& pixels, Vector3 world) {
+    const Vector3 s = cam->WorldToScreenPoint(world);
+    const Pixel p = At(pixels, static_cast<int>(s.x), static_cast<int>(s.y));
+    return p.r + p.g + p.b;
+  };
+  const Vector3 shaded(1.2f, 0, 0), sunny(-3, 0, 0);  // the box's shadow falls 0.25 .. 1.75 m east
+  const auto withShadows = Draw();
+  EXPECT_LT(brightness(withShadows, shaded), brightness(withShadows, sunny) * 0.8);
+
+  view->renderer().shadows.enabled = false;
+  const auto without = Draw();
+  EXPECT_NEAR(brightness(without, shaded), brightness(without, sunny), 6);
+  EXPECT_NEAR(brightness(without, sunny), brightness(withShadows, sunny), 6) << "the sunny ground is as lit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavours, RendererTest, ::testing::Values(GlFlavour::DesktopCore, GlFlavour::Es3),

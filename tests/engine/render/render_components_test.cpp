@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/dynamic_gi.h"
+#include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
@@ -88,6 +89,34 @@ TEST_F(RenderComponentsTest, AmbientLightChangesOnlyWhenTheEnvironmentIsRefreshe
   world.DestroySceneObjects();
   EXPECT_EQ(rs.skybox.name, SkyboxMaterial{}.name);
   EXPECT_EQ(rs.ambientSkyColor(), before);
+}
+
+// A sky that names its light gives it on refresh: its ambient colours in place of the gradient's,
+// its fill light, and the sun's colour, intensity and shadow strength; the rest keeps its own.
+TEST_F(RenderComponentsTest, ASkyThatNamesItsLightGivesItToTheSceneOnRefresh) {
+  RenderSettings& rs = RenderSettings::Current();
+  auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+  sun->color = Color(1, 0, 0);
+  rs.sun = sun;
+  SkyboxMaterial sky;
+  sky.topColor = Color(0.1f, 0.1f, 0.1f);
+  sky.horizonColor = Color(0.3f, 0.3f, 0.3f);
+  sky.ambientSky = Color(0.4f, 0.5f, 0.6f);
+  sky.fillLight = Color(0.2f, 0.2f, 0.3f);
+  sky.shadowStrength = 0.4f;
+  rs.skybox = sky;
+  rs.UpdateEnvironment();
+  EXPECT_EQ(rs.ambientSkyColor(), Color(0.4f, 0.5f, 0.6f));
+  EXPECT_EQ(rs.ambientEquatorColor(), Color(0.3f, 0.3f, 0.3f)) << "not named: from the gradient";
+  EXPECT_EQ(rs.fillLightColor(), Color(0.2f, 0.2f, 0.3f));
+  EXPECT_EQ(sun->color, Color(1, 0, 0)) << "no sun colour named: the sun keeps its own";
+  EXPECT_FLOAT_EQ(sun->shadowStrength, 0.4f);
+
+  rs.skybox.sunLight = Color(0.8f, 0.9f, 1.0f);
+  rs.skybox.sunIntensity = 0.7f;
+  rs.UpdateEnvironment();
+  EXPECT_EQ(sun->color, Color(0.8f, 0.9f, 1.0f));
+  EXPECT_FLOAT_EQ(sun->intensity, 0.7f);
 }
 
 }  // namespace
