@@ -1,63 +1,29 @@
 #include "runtime/browser_runtime.h"
 
-#include <sys/stat.h>
-
-#include <array>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include <emscripten.h>
 
 #include "engine/platform/application.h"
-#include "engine/platform/data_directory.h"
-#include "engine/platform/player_prefs.h"
 #include "runtime/desktop_runtime.h"
 #include "runtime/state_dump.h"
 
 namespace rr {
 namespace {
 
-// Notices store flushes by the store's files changing: the database and its write-ahead log.
-class StoreWatch {
- public:
-  void Reset(const std::filesystem::path& directory) {
-    const std::string base = (directory / PlayerPrefs::FileName).string();
-    files_ = {base, base + "-wal", base + "-shm"};
-    Changed();
-  }
-  bool Changed() {
-    bool changed = false;
-    for (std::size_t i = 0; i < files_.size(); ++i) {
-      struct stat st {};
-      const Mark now = stat(files_[i].c_str(), &st) == 0 ? Mark{st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec}
-                                                         : Mark{};
-      if (!(now == marks_[i])) changed = true;
-      marks_[i] = now;
-    }
-    return changed;
-  }
-
- private:
-  struct Mark {
-    long long size = -1, seconds = 0, nanoseconds = 0;
-    bool operator==(const Mark&) const = default;
-  };
-  std::array<std::string, 3> files_;
-  std::array<Mark, 3> marks_;
-};
-
 struct Page {
   DesktopRuntime runtime;
-  StoreWatch store;
   bool running = false, firstFrame = true;
 };
 Page* page = nullptr;
 
+// Copies the store's folder to IndexedDB in one transaction when a file in it changed since the
+// last copy (the page keeps the files' sizes and millisecond write times); a copy asked for
+// while one runs follows it.
 void SyncStore() {
-  // Copies MEMFS to IndexedDB in one transaction; the page queues a sync asked for while one runs.
-  EM_ASM({ if (Module.syncStore) Module.syncStore(); });
+  EM_ASM({ if (Module.syncStoreIfChanged) Module.syncStoreIfChanged(); });
 }
 
 void EndRun() {
@@ -78,7 +44,7 @@ void Frame() {
     page->firstFrame = false;
     EM_ASM({ Module.firstFrameAt = performance.now(); if (Module.onFirstFrame) Module.onFirstFrame(); });
   }
-  if (page->store.Changed()) SyncStore();
+  SyncStore();
 }
 
 }  // namespace
@@ -91,7 +57,6 @@ int BrowserRuntime::Run(const RunOptions& options, int firstSceneIndex) {
     return status;
   }
   page->running = true;
-  page->store.Reset(DataDirectory::Get());
   // 0 frames a second: the browser's animation frames pace the loop. The last argument keeps
   // main from returning into code that would tear down what the frames use.
   emscripten_set_main_loop(Frame, 0, 1);
@@ -116,7 +81,7 @@ EMSCRIPTEN_KEEPALIVE char* rr_web_dump() {
 EMSCRIPTEN_KEEPALIVE void rr_web_page_hidden(int hidden) {
   if (!rr::page || !rr::page->running) return;
   rr::Application::NotifyPause(hidden != 0);
-  if (rr::page->store.Changed()) rr::SyncStore();
+  rr::SyncStore();
 }
 
 }  // extern "C"

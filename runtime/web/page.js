@@ -9,7 +9,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var params = new URLSearchParams(location.search);
   // ?args=--scene%20MainMenu%20--seed%203 passes rotraid options; the store is the page's own.
   var args = (params.get('args') || '').split(' ').filter(function (a) { return a.length > 0; });
-  if (args.indexOf('--data-dir') < 0) args.push('--data-dir', dataDir);
+  var given = args.indexOf('--data-dir');
+  if (given >= 0 && args[given + 1]) dataDir = args[given + 1];
+  else args.push('--data-dir', dataDir);
   // ?script=... plays runner script lines (newline-separated) in the page, as --script does.
   var script = params.get('script');
   var scriptFile = '/rotraid-page.script';
@@ -21,7 +23,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     if (script !== null) FS.writeFile(scriptFile, script);
-    FS.mkdir(dataDir);
+    FS.mkdirTree(dataDir);
     FS.mount(IDBFS, {}, dataDir);
     addRunDependency('rotraid-store');
     FS.syncfs(true, function (err) {
@@ -33,6 +35,20 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // One copy to IndexedDB at a time; a flush during a copy is copied right after it.
   var syncing = false, again = false;
   Module.storeSyncs = 0;
+  // A copy when a file of the store changed since the last look: MEMFS stamps every write to
+  // the millisecond, and a frame is longer than that.
+  var seen = '';
+  Module.syncStoreIfChanged = function () {
+    var now = '';
+    FS.readdir(dataDir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var st = FS.stat(dataDir + '/' + name);
+      now += name + ' ' + st.size + ' ' + st.mtime.getTime() + '\n';
+    });
+    if (now === seen) return;
+    seen = now;
+    Module.syncStore();
+  };
   // True when no copy runs or waits: every flush so far is in IndexedDB.
   Module.storeSettled = function () { return !syncing && !again; };
   Module.syncStore = function () {
