@@ -39,7 +39,8 @@ const char* UsageText() {
          "  --now ISO8601         the wall clock at start, UTC (2026-12-25T23:59:00Z); it runs on with the game\n"
          "  --stats               allocations per frame in the summary line\n"
          "  --help                this text\n"
-         "Exit status: 0 the run (and its script) ended, 1 an expectation failed, 2 bad input.\n";
+         "Exit status: 0 the run (and its script) ended, 1 an expectation failed, 2 bad input,\n"
+         "3 stopped by SIGTERM or SIGINT (saved and dumped first), 70 a sanitizer found a fault.\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string* error) {

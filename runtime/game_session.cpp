@@ -1,5 +1,11 @@
 #include "runtime/game_session.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <system_error>
@@ -17,11 +23,33 @@
 namespace rr {
 namespace {
 
+constexpr std::string_view kRunDirectoryPrefix = "rotraid-run-";
+
+// A run that dies (killed, aborted) leaves its temporary directory behind; the directory's
+// name holds its process id, so the next run removes those of processes that are gone.
+void SweepDeadRunDirectories(const std::filesystem::path& base) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(kRunDirectoryPrefix)) continue;
+    const std::string_view rest = std::string_view(name).substr(kRunDirectoryPrefix.size());
+    long pid = 0;
+    const auto parsed = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (parsed.ec != std::errc() || parsed.ptr == rest.data() || *parsed.ptr != '-' || pid <= 0) continue;
+    struct stat info {};
+    if (lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) continue;
+    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    std::filesystem::remove_all(entry.path(), ignored);
+  }
+}
+
 std::filesystem::path MakeTemporaryDirectory(std::string* error) {
   std::error_code ec;
   std::filesystem::path base = std::filesystem::temp_directory_path(ec);
   if (ec) base = "/tmp";
-  std::string pattern = (base / "rotraid-run-XXXXXX").string();
+  SweepDeadRunDirectories(base);
+  std::string pattern = (base / (std::string(kRunDirectoryPrefix) + std::to_string(getpid()) + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) {
     if (error) *error = "cannot make a temporary data directory under " + base.string();
     return {};

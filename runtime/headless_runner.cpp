@@ -1,8 +1,10 @@
 #include "runtime/headless_runner.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -107,6 +109,39 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// SIGTERM and SIGINT end the run at the end of the frame they arrive in, the way its length
+// would: the last save, the dump and the summary are not lost with it.
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+
+class StopSignals {
+ public:
+  StopSignals() {
+    stopSignal = 0;
+#ifndef __EMSCRIPTEN__
+    struct sigaction on {};
+    on.sa_handler = OnStopSignal;
+    sigemptyset(&on.sa_mask);
+    sigaction(SIGTERM, &on, &term_);
+    sigaction(SIGINT, &on, &int_);
+#endif
+  }
+  ~StopSignals() {
+#ifndef __EMSCRIPTEN__
+    sigaction(SIGTERM, &term_, nullptr);
+    sigaction(SIGINT, &int_, nullptr);
+#endif
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+  int received() const { return stopSignal; }
+
+ private:
+#ifndef __EMSCRIPTEN__
+  struct sigaction term_ {}, int_ {};
+#endif
+};
+
 double MillisecondsSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
@@ -123,7 +158,17 @@ int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
   const float dt = options.dt.value_or(RunOptions::kDefaultDt);
   std::optional<Script> script;
   if (!PrepareRunFiles(options, &script, &error)) return fail(error);
+  std::optional<std::int64_t> limit;
+  if (options.frames) {
+    limit = *options.frames;
+  } else if (options.seconds || !script) {
+    limit = FramesFor(options.seconds.value_or(RunOptions::kDefaultHeadlessSeconds), dt);
+    if (!limit)
+      return fail("--seconds " + std::to_string(*options.seconds) + " at a frame time of " + std::to_string(dt) +
+                  " s is more than the " + std::to_string(kMaxRunFrames) + " frames a run can count");
+  }
 
+  const StopSignals signals;
   GameSession session;
   if (!session.Start(options, firstSceneIndex, RunOptions::kDefaultWidth, RunOptions::kDefaultHeight, &error))
     return fail(error);
@@ -146,10 +191,6 @@ int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
   const bool draw = options.render;
   if ((draw || !options.screenshotFile.empty()) && !ensureView(&error)) return fail(error);
 
-  std::optional<std::int64_t> limit;
-  if (options.frames) limit = *options.frames;
-  else if (options.seconds) limit = FramesFor(*options.seconds, dt);
-  else if (!script) limit = FramesFor(RunOptions::kDefaultHeadlessSeconds, dt);
 
   std::optional<ScriptPlayer> player;
   if (script) player.emplace(std::move(*script), host);
@@ -178,6 +219,12 @@ int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
       break;
     }
     if (session.quitRequested()) break;
+    if (const int signal = signals.received()) {
+      status = kExitStopped;
+      failure = std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + " after " +
+                std::to_string(frames) + " frames";
+      break;
+    }
     input.BeginFrame();
     const AllocationCounts countsBefore = AllocationCounter::Now();
     auto t0 = Clock::now();

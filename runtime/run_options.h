@@ -35,6 +35,8 @@ enum ExitStatus : int {
   kExitOk = 0,          // the script ran to its end (or the run its length)
   kExitFailed = 1,      // an expectation failed
   kExitBadInput = 2,    // bad option, script line, file, display or GL context
+  kExitStopped = 3,     // SIGTERM or SIGINT ended it (saved, dumped and summed up first)
+  kExitSanitizer = 70,  // a sanitizer found a fault (debug builds; app/sanitizer_options.cpp)
 };
 
 }  // namespace rr

@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <SDL.h>
 
@@ -256,6 +256,8 @@ std::optional<Script> ParseScript(std::string_view text, ScriptError* error, std
   script.source = std::move(source);
   int lineNumber = 0;
   std::size_t pos = 0;
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) pos = 3;
   while (pos <= text.size()) {
     const std::size_t nl = text.find('\n', pos);
     const std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
@@ -278,14 +280,25 @@ std::optional<Script> ParseScript(std::string_view text, ScriptError* error, std
 }
 
 std::optional<Script> LoadScript(const std::string& path, ScriptError* error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    if (error) *error = {0, "cannot open script"};
+  auto fail = [&](std::string message) -> std::optional<Script> {
+    if (error) *error = {0, std::move(message)};
     return std::nullopt;
-  }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ParseScript(ss.str(), error, path);
+  };
+  // Only a regular file of a script's size: a directory reads as nothing and a device as
+  // endless bytes.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) return fail("cannot open script");
+  if (!std::filesystem::is_regular_file(status)) return fail("not a regular file");
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return fail("cannot open script");
+  std::string text(kMaxScriptBytes + 1, '\0');
+  f.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (f.bad()) return fail("cannot read script");
+  text.resize(static_cast<std::size_t>(f.gcount()));
+  if (text.size() > kMaxScriptBytes)
+    return fail("longer than the " + std::to_string(kMaxScriptBytes) + " bytes a script may have");
+  return ParseScript(text, error, path);
 }
 
 }  // namespace rr

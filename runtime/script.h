@@ -84,7 +84,10 @@ struct ScriptError {
   std::string ToString(std::string_view source) const;
 };
 
+// A UTF-8 byte-order mark before the first line is skipped.
 std::optional<Script> ParseScript(std::string_view text, ScriptError* error, std::string source = "script");
+// Reads a regular file of at most kMaxScriptBytes.
+inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
 std::optional<Script> LoadScript(const std::string& path, ScriptError* error);
 
 // A key name SDL knows and the game has a code for, in its canonical spelling (KeyName);

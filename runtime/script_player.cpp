@@ -10,10 +10,12 @@
 
 namespace rr {
 
-std::int64_t FramesFor(double seconds, float dt) {
-  if (seconds <= 0 || dt <= 0) return 0;
+std::optional<std::int64_t> FramesFor(double seconds, float dt) {
+  if (!(seconds > 0) || !(dt > 0)) return 0;
   // A hair under a whole frame still counts as that frame, so "wait 1" at 1/60 s is 60 frames.
-  return static_cast<std::int64_t>(std::ceil(seconds / dt - 1e-6));
+  const double frames = std::ceil(seconds / dt - 1e-6);
+  if (!(frames <= static_cast<double>(kMaxRunFrames))) return std::nullopt;
+  return static_cast<std::int64_t>(frames);
 }
 
 int ScriptPlayer::currentLine() const {
@@ -55,7 +57,7 @@ bool ScriptPlayer::RunCommand(const ScriptCommand& c, float dt) {
     } else if constexpr (std::is_same_v<T, Click>) {
       GameObject* g = FindObjectByPath(host_.world(), cmd.path);
       if (!g) {
-        Finish(CommandResult::Fail("click: no object '" + cmd.path + "'"));
+        Finish(CommandResult::Error("click: no object '" + cmd.path + "'"));
         return false;
       }
       CommandResult r = host_.ClickPoint(*g, from_);
@@ -102,7 +104,7 @@ bool ScriptPlayer::RunCommand(const ScriptCommand& c, float dt) {
       if (!r.ok()) return Finish(r), false;
     } else if constexpr (std::is_same_v<T, Warp>) {
       GameObject* g = FindObjectByPath(host_.world(), cmd.path);
-      if (!g) return Finish(CommandResult::Fail("warp: no object '" + cmd.path + "'")), false;
+      if (!g) return Finish(CommandResult::Error("warp: no object '" + cmd.path + "'")), false;
       CommandResult r = host_.Warp(*g, Vector3(cmd.x, cmd.y, cmd.z));
       if (!r.ok()) return Finish(r), false;
     } else if constexpr (std::is_same_v<T, PrefSet>) {

@@ -5,6 +5,7 @@
 // time, so they hold in a window whose frame times vary too. A tap, click or key press holds for one frame and lets go on
 // the next; a drag presses, moves across its seconds and lets go.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "runtime/script.h"
@@ -45,7 +46,10 @@ class ScriptPlayer {
   std::string message_;
 };
 
-// Frames a wait of seconds takes at a frame time of dt (a wait of 0 takes none).
-std::int64_t FramesFor(double seconds, float dt);
+// The most frames a run counts: 2^53, where a double still holds every whole number.
+inline constexpr std::int64_t kMaxRunFrames = std::int64_t{1} << 53;
+// Frames a wait of seconds takes at a frame time of dt (a wait of 0 takes none); empty when
+// that is more than kMaxRunFrames.
+std::optional<std::int64_t> FramesFor(double seconds, float dt);
 
 }  // namespace rr

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <map>
 #include <string>
 
@@ -131,11 +138,11 @@ TEST_F(HeadlessRunnerTest, ExitStatusTellsHowTheRunEnded) {
       {"script ran to its end", "wait 0.1\n", {}, kExitOk},
       {"no script: runs its length", "", [](RunOptions& o) { o.frames = 3; }, kExitOk},
       {"expectation failed", "expect-log no such line\n", {}, kExitFailed},
-      {"click on a missing widget", "click HUD/Nothing\n", {}, kExitFailed},
+      {"click on a missing widget: a bad line", "click HUD/Nothing\n", {}, kExitBadInput},
       {"click on something that is no widget", "click Crate\n", {}, kExitFailed},
       {"click on a button that is not interactable", "click LockedButton\n", {}, kExitFailed},
       {"click on a hidden button", "click HUD/HiddenButton\n", {}, kExitFailed},
-      {"warp of a missing object", "warp Nobody 0 0 0\n", {}, kExitFailed},
+      {"warp of a missing object: a bad line", "warp Nobody 0 0 0\n", {}, kExitBadInput},
       {"run length ends first", "wait 1\n", [](RunOptions& o) { o.frames = 5; }, kExitFailed},
       {"bad script line", "wait 1\nfly away\n", {}, kExitBadInput},
       {"missing script file", "", [](RunOptions& o) { o.scriptFile = "/nonexistent/run.script"; }, kExitBadInput},
@@ -143,6 +150,14 @@ TEST_F(HeadlessRunnerTest, ExitStatusTellsHowTheRunEnded) {
        [](RunOptions& o) { o.dumpFile = "/nonexistent/dir/dump.json"; }, kExitBadInput},
       {"script dump cannot be written", "dump /nonexistent/dir/dump.json\n", {}, kExitBadInput},
       {"bad ad settings", "wait 0.1\n", [](RunOptions& o) { o.ads = "fill=lots"; }, kExitBadInput},
+      {"a length past what the runner counts", "", [](RunOptions& o) { o.seconds = 1e300; }, kExitBadInput},
+      {"a length just past it at a short frame", "",
+       [](RunOptions& o) { o.seconds = 1e15; o.dt = 1e-3f; }, kExitBadInput},
+      {"a script that is a directory", "", [this](RunOptions& o) { o.scriptFile = dir.path().string(); }, kExitBadInput},
+      {"a script that never ends", "", [](RunOptions& o) { o.scriptFile = "/dev/zero"; }, kExitBadInput},
+      {"a script past the size a script may have", "",
+       [this](RunOptions& o) { o.scriptFile = dir.Write("big.script", std::string(2 << 20, '#')); }, kExitBadInput},
+      {"a script that starts with a byte-order mark", "\xEF\xBB\xBFwait 0.1\n", {}, kExitOk},
   };
   for (const Case& c : cases) {
     options = {};
@@ -217,6 +232,57 @@ TEST_F(HeadlessRunnerTest, OutputOntoTheSavedProgressIsRefused) {
   EXPECT_FALSE(IsStoreFile((data / "prefs.json").string(), data / "elsewhere"));
   EXPECT_TRUE(IsStoreFile((data / "prefs.db.corrupt-2").string(), data));
   EXPECT_FALSE(IsStoreFile((data / "dump.json").string(), data));
+}
+
+// SIGTERM or SIGINT ends a headless run at the end of its frame the way its length would (the
+// store's last save, the dump, the summary, the temporary data directory removed); the status
+// says it was stopped. A temporary directory left by a run that died is
+// swept by the next run.
+TEST_F(HeadlessRunnerTest, AStopSignalEndsTheRunCleanly) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "no signals between threads under WebAssembly";
+#endif
+  const TempDirectory tmp("rr-tmp");
+  const char* oldTmp = getenv("TMPDIR");
+  const std::string keptTmp = oldTmp ? oldTmp : "";
+  setenv("TMPDIR", tmp.path().c_str(), 1);
+  // A run that died without cleaning up: its process is gone.
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const std::filesystem::path left = tmp / ("rotraid-run-" + std::to_string(dead) + "-AbCdEf");
+  std::filesystem::create_directories(left / "inner");
+  const std::filesystem::path alive = tmp / ("rotraid-run-" + std::to_string(getpid()) + "-GhIjKl");
+  std::filesystem::create_directories(alive);
+
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    options = {};
+    options.headless = true;
+    options.seconds = 36000;  // far longer than the test waits
+    options.dumpFile = dir / "stopped.json";
+    std::filesystem::remove(options.dumpFile);
+    options.scriptFile = dir.Write("run.script", "pref set Marker int 7\n");
+    std::thread stopper([signal] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      kill(getpid(), signal);
+    });
+    testing::internal::CaptureStdout();
+    const int status = HeadlessRunner::Run(options, kTestSceneIndex);
+    const std::string out = testing::internal::GetCapturedStdout();
+    stopper.join();
+    EXPECT_EQ(status, kExitStopped);
+    EXPECT_NE(out.find("frames "), std::string::npos) << out;
+    const Json dump = ReadDump(options.dumpFile);
+    ASSERT_TRUE(dump.is_object());
+    EXPECT_GT(dump["frameCount"].get<double>(), 0);
+    EXPECT_EQ(dump["prefs"]["Marker"], 7);
+  }
+  std::vector<std::string> runs;
+  for (const auto& e : std::filesystem::directory_iterator(tmp.path())) runs.push_back(e.path().filename().string());
+  EXPECT_EQ(runs, std::vector<std::string>{alive.filename().string()}) << "the stopped runs' and the dead run's directories go";
+  if (oldTmp) setenv("TMPDIR", keptTmp.c_str(), 1);
+  else unsetenv("TMPDIR");
 }
 
 }  // namespace

@@ -106,6 +106,15 @@ TEST(ScriptParser, BadLineStopsAtItsNumber) {
   }
 }
 
+TEST(ScriptParser, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  ScriptError error;
+  auto script = ParseScript("\xEF\xBB\xBFwait 1\n", &error);
+  ASSERT_TRUE(script) << error.message;
+  ASSERT_EQ(script->commands.size(), 1u);
+  EXPECT_FLOAT_EQ(std::get<script::Wait>(script->commands[0].data).seconds, 1);
+  EXPECT_FALSE(ParseScript("wait 1\n\xEF\xBB\xBFwait 1\n", &error)) << "only at the start of the file";
+}
+
 TEST(ScriptParser, MissingFileIsAnError) {
   ScriptError error;
   EXPECT_FALSE(LoadScript("/nonexistent/script.txt", &error));
