@@ -6,9 +6,51 @@
 
 namespace rr {
 
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// Bytes a well-formed UTF-8 sequence starting with lead still needs, and the range its first
+// continuation byte must fall in (which rules out overlong forms, surrogates and code points
+// past U+10FFFF); -1 for a byte that starts no sequence.
+int Continuations(unsigned char lead, unsigned char& low, unsigned char& high) {
+  low = 0x80;
+  high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) return 1;
+  if (lead == 0xE0) return low = 0xA0, 2;
+  if (lead == 0xED) return high = 0x9F, 2;
+  if (lead >= 0xE1 && lead <= 0xEF) return 2;
+  if (lead == 0xF0) return low = 0x90, 3;
+  if (lead >= 0xF1 && lead <= 0xF3) return 3;
+  if (lead == 0xF4) return high = 0x8F, 3;
+  return -1;
+}
+
+}  // namespace
+
+// Bytes that are not UTF-8 become U+FFFD, one for each longest start of a sequence that cannot
+// be finished (as Unicode recommends), so a dump always parses.
 void JsonWriter::AppendEscaped(std::string& out, std::string_view s) {
   out += '"';
-  for (unsigned char c : s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      unsigned char low, high;
+      const int need = Continuations(c, low, high);
+      std::size_t j = i + 1;
+      int got = 0;
+      for (; need > 0 && got < need && j < s.size(); ++got, ++j) {
+        const unsigned char d = static_cast<unsigned char>(s[j]);
+        if (got == 0 ? (d < low || d > high) : (d < 0x80 || d > 0xBF)) break;
+      }
+      if (need > 0 && got == need)
+        out.append(s.substr(i, j - i));
+      else
+        out += kReplacement;
+      i = j;
+      continue;
+    }
+    ++i;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;

@@ -1,7 +1,8 @@
 #pragma once
 // A small streaming JSON writer for dumps: objects, arrays and scalars, pretty-printed with
 // two-space indents so dumps diff well. Floats are written in their shortest exact form, so
-// the same state always gives the same text; non-finite numbers become null.
+// the same state always gives the same text; non-finite numbers become null. Strings come out
+// as UTF-8 whatever bytes they held: what is not UTF-8 becomes U+FFFD, so a dump always parses.
 #include <cstdint>
 #include <string>
 #include <string_view>
