@@ -377,6 +377,9 @@ void Renderer::Impl::WorldCanvasPass(RenderFrame& f, Counters&) {
   glDisable(GL_CULL_FACE);
   BlendOver();
   glDepthMask(GL_FALSE);
+  // Floating labels go last, the farthest first, so where two overlap the nearer reads whole.
+  facingCanvases.clear();
+  const glm::mat4 view = f.camera->worldToCameraMatrix();
   for (Canvas* c : events->SortedCanvases()) {
     if (c->renderMode != RenderMode::WorldSpace) continue;
     Camera* seenBy = c->worldCamera ? c->worldCamera.get() : f.data->mainCamera();
@@ -385,6 +388,11 @@ void Renderer::Impl::WorldCanvasPass(RenderFrame& f, Counters&) {
       ui.DrawCanvas(*c, f.viewProj, f.unscaledTime);
       continue;
     }
+    facingCanvases.emplace_back((view * glm::vec4(c->transform()->position(), 1)).z, c);
+  }
+  std::sort(facingCanvases.begin(), facingCanvases.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [depth, c] : facingCanvases) {
     glm::mat4 place;
     float alpha = 1;
     if (FacingPlacement(f, *c, place, alpha)) ui.DrawCanvas(*c, f.viewProj * place, f.unscaledTime, alpha);

@@ -113,6 +113,7 @@ struct Renderer::Impl {
   std::vector<float> verts;
   std::vector<float> lineTriangles;  // one line's strip as triangles
   std::vector<SpriteRenderer*> sortedSprites;
+  std::vector<std::pair<float, Canvas*>> facingCanvases;  // this frame's, by depth
   double lastTime = 0;
   // Screen pixels per world unit at one unit in front of the camera (for the rigs' detail).
   float pixelsPerUnit = 0;

@@ -1,6 +1,7 @@
 #include "scenes/raid/base_rotation.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/foundation/i_owner.h"
 #include "game/raid/bases/base_cycle_manager.h"
@@ -25,8 +26,14 @@ BaseCycleManager* BuildBaseRotation(HomeBaseZone& playerBase, const std::vector<
   // Under the coin counter, over the play view's top edge.
   GameObject* panel = hud.ui->GamePlayPanel.get();
   Transform* parent = panel ? panel->transform() : hud.ui->transform();
-  Text* line = widgets::Label("BaseOpenTxt", parent, {{0.5f, 1}, {0, -250}, {1400, 110}}, "", 68,
-                              Color::FromHex(0x7DFFA8));
+  // On a dark plate of its own (on the text's object), so it reads on a bright sky too.
+  Image* plate = widgets::Panel("BaseOpenTxt", parent, {{0.5f, 1}, {0, -250}, {1000, 110}}, Color(0.05f, 0.06f, 0.1f, 0.8f));
+  plate->sprite = "plate";
+  plate->raycastTarget = false;
+  auto* line = plate->gameObject()->AddComponent<Text>();
+  line->fontSize = 64;
+  line->color = Color::FromHex(0x7DFFA8);
+  line->raycastTarget = false;
   line->gameObject()->SetActive(false);
   auto* notice = GameObject::Create("BaseOpenNotice", parent)->AddComponent<BaseOpenNotice>();
   notice->noticeText = line;

@@ -1,6 +1,7 @@
 #pragma once
 // The look and solid walls every base shares: a floor, low walls on three sides and the fourth
-// with an opening in its middle, and the point characters walk to when they head home.
+// with an opening in its middle, its owner's banner at a back corner, and the point characters
+// walk to when they head home.
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
 
@@ -16,6 +17,7 @@ struct BaseShell {
   bool opensNorth = true;  // the opening faces +z, else -z
   Color wallColor;
   Color floorColor;
+  Color bannerColor = Color::white();  // the owner's colours, flown over the base
 };
 
 // Builds the shell under zone (which stands at shell.center, unrotated) and returns the

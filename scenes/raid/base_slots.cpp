@@ -21,7 +21,7 @@ using layout::Json;
 
 // A slot with its trigger; its stand point, purse text and sparkles stand beside it, so an
 // item is always the slot's first child.
-BaseSlotManager* BuildSlot(const std::string& name, Transform* base, const Vector3& local) {
+BaseSlotManager* BuildSlot(const std::string& name, Transform* base, const Vector3& local, float heading, Color glow) {
   const Json& cat = layout::RotCatalogueData();
   const Vector3 size = layout::Vec3(cat, "slotSize", {1.6f, 2, 1.6f});
   GameObject* g = GameObject::Create(name, base);
@@ -33,10 +33,14 @@ BaseSlotManager* BuildSlot(const std::string& name, Transform* base, const Vecto
   trigger->SetEnabled(false);
   auto* slot = g->AddComponent<BaseSlotManager>();
 
-  props::Look(name + "Pad", base, PrimitiveType::Cylinder, local + Vector3(0, 0.03f, 0), {size.x, 0.02f, size.z},
-              Color::FromHex(0xD7D2C4));
+  // A lit pad: a glowing rim round a pale disc.
+  props::Look(name + "Pad", base, PrimitiveType::Cylinder, local + Vector3(0, 0.025f, 0), {size.x, 0.015f, size.z},
+              glow, Color(glow.r * 0.55f, glow.g * 0.55f, glow.b * 0.55f));
+  props::Look(name + "PadTop", base, PrimitiveType::Cylinder, local + Vector3(0, 0.04f, 0),
+              {size.x * 0.82f, 0.015f, size.z * 0.82f}, Color::FromHex(0xE2DED2), Color(glow.r * 0.08f, glow.g * 0.08f, glow.b * 0.08f));
   GameObject* pos = GameObject::Create(name + "ObjPos", base);
-  pos->transform()->SetLocalPosition(local + Vector3(0, 0.05f, 0));
+  pos->transform()->SetLocalPosition(local + Vector3(0, 0.07f, 0));
+  pos->transform()->SetLocalEulerAngles({0, heading, 0});
   slot->ObjPos = pos->transform();
 
   // The purse floats over the slot while it earns: gold on a dark plate. The plate sits on the
@@ -76,12 +80,13 @@ BaseSlotManager* BuildSlot(const std::string& name, Transform* base, const Vecto
 
 }  // namespace
 
-void BuildSlots(HomeBaseZone& zone, const Json& points, const std::string& prefix) {
+void BuildSlots(HomeBaseZone& zone, const Json& points, const std::string& prefix, float heading, Color glow) {
   int i = 0;
   for (const Json& xz : points) {
     if (!xz.is_array() || xz.size() != 2 || !xz[0].is_number() || !xz[1].is_number()) continue;
     const Vector3 local(xz[0].get<float>(), 0, xz[1].get<float>());
-    zone.placementPoints.emplace_back(BuildSlot(prefix + "Slot" + std::to_string(i++), zone.transform(), local));
+    zone.placementPoints.emplace_back(
+        BuildSlot(prefix + "Slot" + std::to_string(i++), zone.transform(), local, heading, glow));
   }
 }
 

@@ -28,6 +28,7 @@ HomeBaseZone* BuildEnemyBase(const Json& entry, Transform& env) {
   const float wallHeight = layout::Number(cat, "baseWallHeight", 1.2f);
   const float opening = layout::Number(cat, "baseOpeningWidth", 4);
   const Color wallColor = layout::Colour(entry, "wallColor", Color::FromHex(0x5E2626));
+  const Color floorColor = layout::Colour(entry, "floorColor", Color::FromHex(0x8C3A3A));
 
   GameObject* g = GameObject::Create(name, &env);
   g->transform()->SetPosition(center);
@@ -45,7 +46,8 @@ HomeBaseZone* BuildEnemyBase(const Json& entry, Transform& env) {
                                            .openingWidth = opening,
                                            .opensNorth = false,
                                            .wallColor = wallColor,
-                                           .floorColor = layout::Colour(entry, "floorColor", Color::FromHex(0x8C3A3A))});
+                                           .floorColor = floorColor,
+                                           .bannerColor = layout::Colour(entry, "bannerColor", floorColor)});
   const float hz = size.z * 0.5f;
 
   Transform* spot = zone->BaseTargetPos.get();
@@ -54,7 +56,9 @@ HomeBaseZone* BuildEnemyBase(const Json& entry, Transform& env) {
   guard->patrolArea = BuildGuardPatrolArea(name + "Guard", *zone, env);
   zone->ownerBehaviour = guard;
 
-  BuildSlots(*zone, layout::Member(cat, "enemySlots"), name);
+  // Its rots look out of the opening, to the south; its pads glow in its colours.
+  BuildSlots(*zone, layout::Member(cat, "enemySlots"), name, 180,
+             layout::Colour(entry, "bannerColor", Color::Lerp(floorColor, Color::white(), 0.3f)));
   zone->LaserGates.emplace_back(BuildLaserGate(name + "Gate", z, {0, wallHeight * 0.5f, -hz}, opening, wallHeight));
   // The countdown stands beside the opening, just outside it.
   const Json& timer = layout::Member(cat, "timer");

@@ -41,7 +41,8 @@ HomeBaseZone* BuildPlayerBase(const Json& root, Transform* env) {
                                         .openingWidth = opening,
                                         .opensNorth = true,
                                         .wallColor = wallColor,
-                                        .floorColor = layout::Colour(base, "floorColor", Color::FromHex(0x3E6C9C))});
+                                        .floorColor = layout::Colour(base, "floorColor", Color::FromHex(0x3E6C9C)),
+                                        .bannerColor = layout::Colour(base, "bannerColor", Color::FromHex(0x3A8FE8))});
   return zone;
 }
 
@@ -53,7 +54,8 @@ void FitPlayerBase(HomeBaseZone& zone, PlayerCharacterController& player) {
   const float opening = layout::Number(base, "openingWidth", 4);
 
   zone.ownerBehaviour = &player;
-  BuildSlots(zone, layout::Member(mine, "slotRows"), "Player");
+  BuildSlots(zone, layout::Member(mine, "slotRows"), "Player", 0,
+             layout::Colour(base, "bannerColor", Color::FromHex(0x3A8FE8)));
   // The opening faces north (+z).
   zone.LaserGates.emplace_back(
       BuildLaserGate("PlayerGate", zone.transform(), {0, wallHeight * 0.5f, size.z * 0.5f}, opening, wallHeight));

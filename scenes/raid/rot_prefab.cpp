@@ -1,6 +1,7 @@
 #include "scenes/raid/rot_prefab.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
@@ -13,6 +14,7 @@
 #include "game/foundation/i_owner.h"
 #include "game/raid/bases/home_base_zone.h"
 #include "game/raid/items/pickable_object.h"
+#include "game/raid/items/rot_motion.h"
 #include "game/raid/items/store_item_ui.h"
 #include "scenes/common/props.h"
 #include "scenes/common/scene_widgets.h"
@@ -29,6 +31,73 @@ PrimitiveType ShapeNamed(const std::string& name) {
                           PrimitiveType::Cone})
     if (name == ToString(t)) return t;
   return PrimitiveType::Sphere;
+}
+
+Color Shade(Color c, float k) { return Color(c.r * k, c.g * k, c.b * k, c.a); }
+
+// How far the body's front is from its axis at height y (0..1 of its height), as a part of its
+// half depth: a sphere narrows at top and bottom, a cone towards its tip.
+float FrontAt(PrimitiveType shape, float y) {
+  if (shape == PrimitiveType::Sphere) return std::sqrt(std::max(0.0f, 1 - (2 * y - 1) * (2 * y - 1)));
+  if (shape == PrimitiveType::Cone) return 1 - y;
+  return 1;
+}
+
+// The body and its face on a "Model" that bobs, and the feet beside it that step; the rot
+// looks along +z.
+void BuildRotModel(const RotKind& kind, GameObject& root) {
+  const Vector3 s = kind.size;
+  GameObject* model = GameObject::Create("Model", root.transform());
+  Transform* m = model->transform();
+  // Capsules and cylinders are two units tall at scale 1, the other shapes one.
+  const bool tall = kind.shape == PrimitiveType::Capsule || kind.shape == PrimitiveType::Cylinder;
+  const float lift = 0.06f;  // the feet hold the body off the ground
+  props::Look("Body", m, kind.shape, {0, lift + s.y * 0.5f, 0}, {s.x, tall ? s.y * 0.5f : s.y, s.z}, kind.color,
+              Shade(kind.color, kind.glow * 0.6f));
+
+  // Eyes: white with a dark pupil, looking out of the front at three fifths of the height.
+  const float eyeY = 0.6f, eye = std::max(0.07f, std::min(s.x, s.y) * 0.24f);
+  const float front = s.z * 0.5f * FrontAt(kind.shape, eyeY) - eye * 0.25f;
+  const float spread = kind.eyes == 1 ? 0 : s.x * (kind.eyes == 3 ? 0.26f : 0.19f);
+  for (int i = 0; i < kind.eyes; ++i) {
+    const float x = kind.eyes == 1 ? 0 : -spread + 2 * spread * static_cast<float>(i) / static_cast<float>(kind.eyes - 1);
+    const float y = lift + s.y * eyeY + (kind.eyes == 3 && i == 1 ? eye * 0.6f : 0);
+    GameObject* white = props::Look("Eye" + std::to_string(i), m, PrimitiveType::Sphere, {x, y, front}, Vector3(eye),
+                                    Color::FromHex(0xF4F1E6));
+    props::Look("Pupil", white->transform(), PrimitiveType::Sphere, {0, 0, 0.32f}, Vector3(0.5f), Color::FromHex(0x15161A));
+  }
+  // A mouth, or two fangs, below the eyes.
+  const float mouthY = 0.36f;
+  const float mouthZ = s.z * 0.5f * FrontAt(kind.shape, mouthY) - 0.01f;
+  if (kind.fangs) {
+    for (float x : {-s.x * 0.09f, s.x * 0.09f})  // cones turned tip down
+      props::Look("Fang", m, PrimitiveType::Cone, {x, lift + s.y * mouthY - 0.02f, mouthZ}, {0.05f, 0.08f, 0.05f},
+                  Color::FromHex(0xF8F6EE))
+          ->transform()
+          ->SetLocalEulerAngles({180, 0, 0});
+  } else {
+    props::Look("Mouth", m, PrimitiveType::Box, {0, lift + s.y * mouthY, mouthZ}, {s.x * 0.3f, 0.035f, 0.04f},
+                Color::FromHex(0x2A1418));
+  }
+  // A cap on top, in its own colour.
+  if (kind.cap) {
+    const bool capTall = *kind.cap == PrimitiveType::Capsule || *kind.cap == PrimitiveType::Cylinder;
+    const float w = s.x * (*kind.cap == PrimitiveType::Cone ? 0.7f : 0.85f), h = s.y * 0.35f;
+    const float top = lift + s.y * (kind.shape == PrimitiveType::Cone ? 0.8f : 0.96f);
+    props::Look("Cap", m, *kind.cap, {0, top + h * 0.5f, 0}, {w, capTall ? h * 0.5f : h, w}, kind.capColor,
+                Shade(kind.capColor, kind.glow * 0.4f));
+  }
+
+  // Feet, darker than the body, under its front half.
+  const float foot = std::max(0.1f, s.x * 0.26f);
+  auto* motion = root.AddComponent<RotMotion>();
+  motion->body = m;
+  for (int side = 0; side < 2; ++side) {
+    GameObject* f = props::Look(side ? "RightFoot" : "LeftFoot", root.transform(), PrimitiveType::Sphere,
+                                {(side ? 1.0f : -1.0f) * s.x * 0.22f, foot * 0.3f, s.z * 0.12f},
+                                {foot, foot * 0.6f, foot * 1.2f}, Shade(kind.color, 0.6f));
+    (side ? motion->rightFoot : motion->leftFoot) = f->transform();
+  }
 }
 
 }  // namespace
@@ -57,6 +126,11 @@ const std::vector<RotKind>& RotCatalogue() {
       k.shape = ShapeNamed(layout::String(e, "shape", "Sphere"));
       k.color = layout::Colour(e, "color", Color::white());
       k.size = layout::Vec3(e, "size", Vector3(0.5f));
+      k.eyes = std::clamp(static_cast<int>(layout::Number(e, "eyes", 2)), 1, 3);
+      k.fangs = layout::Flag(e, "fangs", false);
+      if (const std::string cap = layout::String(e, "cap", ""); !cap.empty()) k.cap = ShapeNamed(cap);
+      k.capColor = layout::Colour(e, "capColor", Color::white());
+      k.glow = layout::Number(e, "glow", 0);
       out.push_back(std::move(k));
     }
     return out;
@@ -77,10 +151,7 @@ PickableObject* BuildRot(const RotKind& kind, const std::string& name, Transform
   GameObject* g = GameObject::Create(name, parent);
   g->transform()->SetPosition(position);
 
-  // Capsules and cylinders are two units tall at scale 1, the other shapes one.
-  const bool tall = kind.shape == PrimitiveType::Capsule || kind.shape == PrimitiveType::Cylinder;
-  const Vector3 scale(kind.size.x, tall ? kind.size.y * 0.5f : kind.size.y, kind.size.z);
-  props::Look("Body", g->transform(), kind.shape, {0, kind.size.y * 0.5f, 0}, scale, kind.color);
+  BuildRotModel(kind, *g);
 
   auto* capsule = g->AddComponent<CapsuleCollider>();
   const float radius = std::max(kind.size.x, kind.size.z) * 0.5f;

@@ -1,8 +1,10 @@
 #pragma once
-// A rot of data/rot_catalogue.json as a scene object: its body, the trigger the steal search
-// finds, the outline, its own small animator, the PickableObject and the floating label with
-// its name, price and earnings.
+// A rot of data/rot_catalogue.json as a scene object: its body with face, feet and cap (bobbing
+// at rest, walking while its animator's "IsMove" is set), the trigger the steal search finds,
+// the outline, its own small animator, the PickableObject and the floating label with its
+// name, price and earnings.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,13 +22,18 @@ class HomeBaseZone;
 class PickableObject;
 class Transform;
 
-// One rot kind: its data and its look.
+// One rot kind: its data and its look, a body with a face, little feet and perhaps a cap.
 struct RotKind {
   std::string id;
   std::shared_ptr<const LootableItemData> data;
   PrimitiveType shape = PrimitiveType::Sphere;
   Color color = Color::white();
   Vector3 size{0.5f};  // full extents of the body, metres
+  int eyes = 2;        // 1 to 3
+  bool fangs = false;  // two teeth instead of a mouth
+  std::optional<PrimitiveType> cap;  // a hat or stalk on top
+  Color capColor = Color::white();
+  float glow = 0;      // 0..1: how much the body shines (the rare ones)
 };
 
 // The catalogue from data/rot_catalogue.json, in file order; an entry without an id is skipped.

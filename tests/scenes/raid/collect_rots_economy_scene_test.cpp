@@ -98,7 +98,7 @@ TEST_F(CollectRotsEconomyScene, ABoughtRotWalksHomeThroughARestart) {
   const std::string d = dir.string() + "/";
   const int code = Play(
       "wait 0.5\n"
-      "warp Players/Player -11.5 0 -22\n"  // on the market strip, by a Rustwort
+      "warp Players/Player -11.5 0 -22\n"  // on the market strip, by a Festerfang
       "wait 0.3\n"
       "dump " + d + "offered.json\n"
       "key E\n"
@@ -117,11 +117,11 @@ TEST_F(CollectRotsEconomyScene, ABoughtRotWalksHomeThroughARestart) {
   ASSERT_TRUE(offered.is_object());
   EXPECT_EQ(Field(offered, kPlayer, "PlayerCharacterController", "highlightedItem"), kMarketRot);
   EXPECT_EQ(Field(offered, kMarketRot, "PickableObject", "itemType"), "Buy");
-  EXPECT_EQ(Field(offered, kMarketRot, "PickableObject", "data")["basePrice"], 1000);
+  EXPECT_EQ(Field(offered, kMarketRot, "PickableObject", "data")["basePrice"], 17500);
   EXPECT_TRUE(Active(offered, "HUD/GamePlayPanel/PickBtn"));
 
   const Json walking = Dump("walking.json");
-  EXPECT_EQ(Coins(walking), startCoins - 1000);
+  EXPECT_EQ(Coins(walking), startCoins - 17500);
   EXPECT_EQ(Field(walking, kPlayer, "PlayerCharacterController", "highlightedItem"), nullptr);
   EXPECT_FALSE(Active(walking, "HUD/GamePlayPanel/PickBtn"));
   EXPECT_EQ(Field(walking, "Env/PlayerBase", "HomeBaseZone", "occupied")[0], true);  // reserved
@@ -131,7 +131,7 @@ TEST_F(CollectRotsEconomyScene, ABoughtRotWalksHomeThroughARestart) {
   EXPECT_EQ(Field(home, arrived, "PickableObject", "CurrentSlot"), kHomeSlot);
   EXPECT_EQ(Field(home, arrived, "PickableObject", "itemType"), "Free");
   EXPECT_EQ(Field(home, arrived, "PickableObject", "baseOwner"), kPlayer);
-  EXPECT_EQ(Coins(home), startCoins - 1000 + 100);  // the placement bonus on arrival
+  EXPECT_EQ(Coins(home), startCoins - 17500 + 1750);  // the placement bonus on arrival
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The raid as a player meets it, through the headless runner: the way into the base, and what
 // the base remembers between runs.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/scenes/raid/raid_run_fixture.h"
 
@@ -128,6 +130,23 @@ TEST_F(CollectRotsLookScene, TheBaseComesBackInTheNextRunWithoutASecondBonus) {
   EXPECT_FALSE(again["prefs"].contains("PlayerBaseSlot_6"));
   EXPECT_EQ(again["prefs"]["PlayerBaseSlot_0"], "murkpod");
   EXPECT_FALSE(Dump("sold.json")["prefs"].contains("PlayerBaseSlot_0")) << "sold: nothing to bring back";
+}
+
+// The market is priced for a new player: the starting coins buy one or two of its rots, never
+// three, let alone the whole row.
+TEST_F(CollectRotsLookScene, TheStartingCoinsBuyOneOrTwoMarketRotsNotTheRow) {
+  const std::string d = dir.string() + "/";
+  ASSERT_EQ(Play("wait 0.2\ndump " + d + "market.json\n"), kExitOk);
+  const Json market = Dump("market.json");
+  std::vector<int> prices;
+  for (const Json& o : market["objects"])
+    if (o["components"].contains("PickableObject") && o["path"].get<std::string>().rfind("Env/Market/", 0) == 0)
+      prices.push_back(o["components"]["PickableObject"]["data"]["basePrice"].get<int>());
+  ASSERT_GE(prices.size(), 3u);
+  std::sort(prices.begin(), prices.end());
+  const int coins = Coins(market);
+  EXPECT_LE(prices[0] + prices[1], coins) << "two of the cheapest";
+  EXPECT_GT(prices[0] + prices[1] + prices[2], coins) << "but not three";
 }
 
 }  // namespace
