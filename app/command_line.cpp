@@ -31,6 +31,7 @@ const char* UsageText() {
          "  --seed N              random seed (headless default 1)\n"
          "  --data-dir DIR        where preferences live (headless default: a fresh temporary one)\n"
          "  --script FILE         commands to play, one a line\n"
+         "  --content DIR         read the tuning files (data/*.json) found in DIR in place of the built-in ones\n"
          "  --dump FILE           write a JSON state dump when the run ends\n"
          "  --screenshot FILE     write a PNG of the last frame when the run ends\n"
          "  --offline             no internet\n"
@@ -38,6 +39,7 @@ const char* UsageText() {
          "  --deeplink URL        start as if opened from this link\n"
          "  --now ISO8601         the wall clock at start, UTC (2026-12-25T23:59:00Z); it runs on with the game\n"
          "  --stats               allocations per frame in the summary line\n"
+         "  --bot SEED            seeded random play that checks the game's invariants every second (headless)\n"
          "  --help                this text\n"
          "Exit status: 0 the run (and its script) ended, 1 an expectation failed, 2 bad input,\n"
          "3 stopped by SIGTERM or SIGINT (saved and dumped first), 70 a sanitizer found a fault.\n";
@@ -69,7 +71,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     } else if (arg == "--stats") {
       o.stats = true;
     } else if (arg == "--scene" || arg == "--data-dir" || arg == "--script" || arg == "--dump" ||
-               arg == "--screenshot" || arg == "--ads" || arg == "--deeplink") {
+               arg == "--screenshot" || arg == "--ads" || arg == "--deeplink" || arg == "--content") {
       if (!value(v) || v.empty()) return fail(std::string(arg) + " needs a value");
       std::string* target = arg == "--scene"      ? &o.scene
                             : arg == "--data-dir" ? &o.dataDir
@@ -77,6 +79,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
                             : arg == "--dump"     ? &o.dumpFile
                             : arg == "--screenshot" ? &o.screenshotFile
                             : arg == "--ads"      ? &o.ads
+                            : arg == "--content"  ? &o.contentDir
                                                   : &o.deeplink;
       *target = std::string(v);
     } else if (arg == "--seconds") {
@@ -96,6 +99,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       if (!value(v) || !(now = WallClock::ParseIso8601(v)))
         return fail("--now needs a UTC time such as 2026-12-25T23:59:00Z");
       o.now = *now;
+    } else if (arg == "--bot") {
+      std::uint32_t seed = 0;
+      if (!value(v) || !ParseValue(v, seed)) return fail("--bot needs a seed, a whole number 0..4294967295");
+      o.bot = seed;
     } else if (arg == "--seed") {
       std::uint32_t seed = 0;
       if (!value(v) || !ParseValue(v, seed)) return fail("--seed needs a whole number 0..4294967295");
@@ -105,6 +112,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     }
   }
   if (o.seconds && o.frames) return fail("--seconds and --frames cannot both be given");
+  if (o.bot && !o.scriptFile.empty()) return fail("--bot plays by itself: it takes no --script");
+  if (o.bot) o.headless = true;
   return cl;
 }
 

@@ -9,6 +9,8 @@
 #endif
 #include "runtime/headless_runner.h"
 #include "runtime/widget_actions.h"
+#include "scenes/common/content_check.h"
+#include "scenes/common/layout_json.h"
 #include "scenes/scene_registry.h"
 #include "scenes/test/test_scenes.h"
 
@@ -37,6 +39,18 @@ int main(int argc, char** argv) {
     }
   } else if (scene == rr::kTestSceneIndex) {
     std::fprintf(stderr, "rotraid: the game's scenes are not built yet; playing the runtime test scene\n");
+  }
+  if (o.bot) {
+    std::fprintf(stderr, "rotraid: --bot is not in this build yet\n");
+    return rr::kExitBadInput;
+  }
+  if (!o.contentDir.empty() && !rr::layout::SetContentDirectory(o.contentDir, &error)) {
+    std::fprintf(stderr, "rotraid: --content: %s\n", error.c_str());
+    return rr::kExitBadInput;
+  }
+  if (const std::string problem = rr::ContentProblem(); !problem.empty()) {
+    std::fprintf(stderr, "rotraid: %s\n", problem.c_str());
+    return rr::kExitBadInput;
   }
 #ifdef __EMSCRIPTEN__
   if (!o.headless) return rr::BrowserRuntime::Run(o, scene);

@@ -37,3 +37,42 @@ function(rr_game_mode name)
     rr_core rr_math rr_platform rr_physics rr_navigation rr_animation rr_audio rr_ui rr_render
     game_foundation game_ads)
 endfunction()
+
+# rr_embed_files(OUTPUT TABLE DIR "FILE|SYMBOL" ...): writes OUTPUT, a source file that holds
+# each DIR/FILE's bytes written out one by one (so nothing in a file can end its text early),
+# each as `const char* const SYMBOL` (NUL-terminated; "-" for none), and the table
+# `const EmbeddedFile TABLE[]` with its count `TABLE##Count` (scenes/common/embedded_content.h).
+function(rr_embed_files output table dir)
+  set(arrays "")
+  set(symbols "")
+  set(rows "")
+  set(n 0)
+  foreach(entry IN LISTS ARGN)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 file)
+    list(GET parts 1 symbol)
+    file(READ ${dir}/${file} hex HEX)
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+    string(APPEND arrays "const unsigned char k${n}[] = {${bytes}0};\n")
+    if(NOT symbol STREQUAL "-")
+      string(APPEND symbols "extern const char* const ${symbol};\nconst char* const ${symbol} = reinterpret_cast<const char*>(k${n});\n")
+    endif()
+    string(APPEND rows "    {\"${file}\", k${n}, sizeof k${n} - 1},\n")
+    math(EXPR n "${n} + 1")
+  endforeach()
+  file(CONFIGURE OUTPUT ${output} CONTENT
+"// Generated at configure time from ${dir}; edit the files there instead.
+#include \"scenes/common/embedded_content.h\"
+
+namespace rr {
+namespace {
+${arrays}}  // namespace
+${symbols}
+extern const EmbeddedFile ${table}[];
+const EmbeddedFile ${table}[] = {
+${rows}};
+extern const std::size_t ${table}Count;
+const std::size_t ${table}Count = ${n};
+}  // namespace rr
+" @ONLY)
+endfunction()

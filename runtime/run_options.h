@@ -16,6 +16,7 @@ struct RunOptions {
   std::optional<std::uint32_t> seed;       // headless default 1, window default from the clock
   std::string dataDir;                     // headless default: a fresh temporary directory
   std::string scriptFile;
+  std::string contentDir;                  // tuning files read from here in place of the built-in data/
   std::string dumpFile;                    // written when the run ends
   std::string screenshotFile;              // drawn and written when the run ends
   bool offline = false;
@@ -23,6 +24,7 @@ struct RunOptions {
   std::string deeplink;
   std::optional<std::int64_t> now;         // the wall clock at start, UTC seconds; the system's when empty
   bool stats = false;                      // allocations per frame in the summary line
+  std::optional<std::uint32_t> bot;        // seeded random play with invariants (headless, no script)
 
   static constexpr int kDefaultWidth = 1480;
   static constexpr int kDefaultHeight = 720;

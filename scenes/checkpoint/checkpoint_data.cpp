@@ -2,24 +2,12 @@
 
 #include "engine/core/game_object.h"
 
-namespace rr {
-extern const char* const kCheckpointLayoutJson;  // generated from data/checkpoint_layout.json
-extern const char* const kCheckpointGoodsJson;   // generated from data/checkpoint_goods.json
-}  // namespace rr
-
 namespace rr::checkpoint {
 
 using layout::Json;
 
-const Json& CheckpointLayout() {
-  static const Json layout = layout::Parse(kCheckpointLayoutJson, "data/checkpoint_layout.json");
-  return layout;
-}
-
-const Json& CheckpointGoods() {
-  static const Json goods = layout::Parse(kCheckpointGoodsJson, "data/checkpoint_goods.json");
-  return goods;
-}
+const Json& CheckpointLayout() { return layout::File("checkpoint_layout.json"); }
+const Json& CheckpointGoods() { return layout::File("checkpoint_goods.json"); }
 
 WidgetPlace HudPlace(const Json& hud, const char* name, WidgetPlace fallback) {
   const Json& j = layout::Member(hud, name);

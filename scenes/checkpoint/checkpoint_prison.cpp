@@ -101,8 +101,9 @@ std::vector<PrisonManager*> BuildPrison(const Json& root, Transform* env) {
   float north = -1e9f, south = 1e9f;
   int i = 0;
   for (const Json& z : layout::Member(p, "cells")) {
-    if (!z.is_number()) continue;
-    const float at = z.get<float>();
+    const std::optional<float> place = layout::NumberValue(z, -layout::kMaxDistance, layout::kMaxDistance);
+    if (!place) continue;
+    const float at = *place;
     cells.push_back(Cell(i++, at, b, env));
     north = std::max(north, at + b.width * 0.5f);
     south = std::min(south, at - b.width * 0.5f);

@@ -66,9 +66,9 @@ TrustMeterManager* BuildTrust(const Json& root, Slider* meter) {
   const Json& t = layout::Member(root, "trust");
   auto* trust = GameObject::Create("TrustMeterManager")->AddComponent<TrustMeterManager>();
   trust->trustSlider = meter;
-  trust->maxTrust = static_cast<int>(layout::Number(t, "maxTrust", 100));
-  trust->trustLossPerThief = static_cast<int>(layout::Number(t, "lossPerThief", 10));
-  trust->trustGainPerCatch = static_cast<int>(layout::Number(t, "gainPerCatch", 5));
+  trust->maxTrust = layout::Int(t, "maxTrust", 100, 1, 1000000);
+  trust->trustLossPerThief = layout::Int(t, "lossPerThief", 10, 0, 1000000);
+  trust->trustGainPerCatch = layout::Int(t, "gainPerCatch", 5, 0, 1000000);
   return trust;
 }
 

@@ -9,16 +9,9 @@
 #include "scenes/common/ad_service.h"
 #include "scenes/common/game_audio.h"
 
-namespace rr {
-extern const char* const kMainMenuJson;  // generated from data/main_menu.json
-}
-
 namespace rr::frontend {
 
-const layout::Json& MainMenuData() {
-  static const layout::Json data = layout::Parse(kMainMenuJson, "data/main_menu.json");
-  return data;
-}
+const layout::Json& MainMenuData() { return layout::File("main_menu.json"); }
 
 void BuildServices() {
   if (!GameSfxManager::Instance) {

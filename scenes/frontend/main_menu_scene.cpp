@@ -1,5 +1,6 @@
 #include "scenes/frontend/main_menu_scene.h"
 
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,7 @@ void BuildChoices(Transform* top, MainMenuManager& menu, const char* name, const
     const std::string value = layout::String(c, valueKey, "");
     card->onClick.AddPersistentListener(&menu, [m = &menu, select, value] { (m->*select)(value); });
     const std::string key = layout::String(c, "lockKey", "");
-    if (!key.empty()) Lock(card, key, static_cast<int>(layout::Number(c, "requiredVideos", 3)));
+    if (!key.empty()) Lock(card, key, layout::Int(c, "requiredVideos", 3, 0, layout::kMaxVideos));
   }
   Button* back = BackButton(box);
   if (backHome)
@@ -145,7 +146,7 @@ void BuildPlayerPanel(Transform* top, MainMenuManager& menu, const Json& data) {
   auto* selection = panel->gameObject()->AddComponent<PlayerSelectionUIManager>();
   selection->PlayerData = SelectedCharacter::Key;
 
-  const Json& characters = layout::Member(data, "characters");
+  const Json& characters = layout::Array(data, "characters");
   const float speed = layout::Number(data, "turntableSpeed", 35);
   GameObject* stage = GameObject::Create("CharacterStage");
   stage->SetActive(false);
@@ -155,8 +156,8 @@ void BuildPlayerPanel(Transform* top, MainMenuManager& menu, const Json& data) {
     const Json& c = characters[i];
     names.push_back(layout::String(c, "name", "RAIDER"));
     selection->Players.push_back(BuildStand(c, i, speed, stage->transform()));
-    selection->RequiredAds.push_back(static_cast<int>(layout::Number(c, "requiredAds", 0)));
-    selection->PlayerPrice.push_back(static_cast<int>(layout::Number(c, "price", 0)));
+    selection->RequiredAds.push_back(layout::Int(c, "requiredAds", 0, 0, layout::kMaxVideos));
+    selection->PlayerPrice.push_back(layout::Int(c, "price", 0, 0, layout::kMaxCoins));
   }
   // The name follows the browsed character; the stands keep their own names.
   Text* name = widgets::Label("NameTxt", b, {{0.5f, 1}, {0, -260}, {900, 130}}, names.empty() ? "" : names[0], 96,
@@ -242,13 +243,13 @@ void BuildDailyReward(Transform* top, MainMenuManager& menu, const Json& data) {
   Transform* box = TitledPanel("DailyRewardPanel", top, "DAILY REWARD", {2700, 1150}, &panel);
   menu.DailyRewardPanel = panel;
   auto* ui = panel->AddComponent<DailyRewardUIManager>();
-  const Json& amounts = layout::Member(data, "dailyRewards");
+  const Json& amounts = layout::Array(data, "dailyRewards");
   const int count = static_cast<int>(amounts.size());
   for (int i = 0; i < count; ++i) {
     const float x = (i - (count - 1) * 0.5f) * 360;
     Image* back = widgets::Panel("Slot" + std::to_string(i), box, {{0.5f, 0.5f}, {x, 60}, {320, 480}}, kGrey);
     auto* slot = back->gameObject()->AddComponent<RewardSlot>();
-    slot->rewardCoins = amounts[i].is_number_integer() ? amounts[i].get<int>() : 100;
+    slot->rewardCoins = layout::IntValue(amounts[i], 100, 0, layout::kMaxCoins);
     Transform* s = back->transform();
     auto state = [&](const char* name, Color c, const char* text) {
       Image* look = widgets::Panel(name, s, {{0.5f, 0.5f}, {0, 0}, {320, 480}}, c);
@@ -285,8 +286,18 @@ void BuildWheel(Transform* top, MainMenuManager& menu, const Json& data) {
   menu.SpinPanel = panel;
   auto* wheel = panel->AddComponent<WheelSpinManager>();
   const Json& w = layout::Member(data, "wheel");
-  for (const Json& r : layout::Member(w, "rewards")) wheel->rewards.push_back(r.is_string() ? r.get<std::string>() : "0");
-  const Json& colors = layout::Member(w, "colors");
+  // Each prize is a whole number of coins, written as text (as the wheel's artwork shows it).
+  for (const Json& r : layout::Array(w, "rewards")) {
+    int coins = -1;
+    const std::string text = r.is_string() ? r.get<std::string>() : "";
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), coins);
+    if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() || coins < 0 || coins > layout::kMaxCoins) {
+      layout::Report(r, {}, "is not a whole number of coins as text (\"500\"); the segment is left out");
+      continue;
+    }
+    wheel->rewards.push_back(std::to_string(coins));
+  }
+  const Json& colors = layout::Array(w, "colors");
   const int n = std::max<int>(1, static_cast<int>(wheel->rewards.size()));
   constexpr float kRadius = 430;
   wheel->radius = kRadius;
@@ -317,7 +328,8 @@ void BuildWheel(Transform* top, MainMenuManager& menu, const Json& data) {
     }
     RectTransform* labelRoot = widgets::Widget("Segment" + std::to_string(i), disc->transform(), {{0.5f, 0.5f}, {0, 0}, {10, 10}});
     labelRoot->transform()->SetLocalRotation(Euler(0, 0, mid));
-    widgets::Label("Amount", labelRoot->transform(), {{0.5f, 0.5f}, {0, kRadius * 0.62f}, {300, 110}}, wheel->rewards[i],
+    widgets::Label("Amount", labelRoot->transform(), {{0.5f, 0.5f}, {0, kRadius * 0.62f}, {300, 110}},
+                   i < static_cast<int>(wheel->rewards.size()) ? wheel->rewards[i] : std::string(),
                    72, Color::white());
   }
   Image* hub = widgets::Panel("Hub", disc->transform(), {{0.5f, 0.5f}, {0, 0}, {150, 150}}, kGold);
@@ -430,11 +442,11 @@ void BuildMainMenuScene() {
   Transform* top = canvas->transform();
   auto* menu = canvas->gameObject()->AddComponent<MainMenuManager>();
   BuildHome(top, *menu);
-  BuildChoices(top, *menu, "ModeSelectionPanel", "CHOOSE A MODE", layout::Member(data, "modes"), "mode",
+  BuildChoices(top, *menu, "ModeSelectionPanel", "CHOOSE A MODE", layout::Array(data, "modes"), "mode",
                &MainMenuManager::SelectMode, true, menu->ModeSelectionPanel);
-  BuildChoices(top, *menu, "ThemePanel", "CHOOSE A THEME", layout::Member(data, "themes"), "value",
+  BuildChoices(top, *menu, "ThemePanel", "CHOOSE A THEME", layout::Array(data, "themes"), "value",
                &MainMenuManager::SelectTheme, false, menu->ThemePanel);
-  BuildChoices(top, *menu, "WeatherPanel", "CHOOSE THE WEATHER", layout::Member(data, "weathers"), "value",
+  BuildChoices(top, *menu, "WeatherPanel", "CHOOSE THE WEATHER", layout::Array(data, "weathers"), "value",
                &MainMenuManager::SelectWeather, false, menu->WeatherPanel);
   BuildPlayerPanel(top, *menu, data);
   BuildSettings(top, *menu);

@@ -55,7 +55,7 @@ BaseSlotManager* BuildSlot(const std::string& name, Transform* base, const Vecto
                                      layout::Colour(purseLook, "plateColor", Color(0.06f, 0.07f, 0.1f, 0.85f)));
   auto* cash = plate->gameObject()->AddComponent<Text>();
   cash->text = "Cash: 0";
-  cash->fontSize = static_cast<int>(layout::Number(purseLook, "fontSize", 34));
+  cash->fontSize = layout::Int(purseLook, "fontSize", 34, 1, layout::kMaxFontSize);
   cash->fontStyle = FontStyle::Bold;
   cash->color = layout::Colour(purseLook, "color", Color::FromHex(0xFFD75E));
   cash->raycastTarget = false;
@@ -83,8 +83,14 @@ BaseSlotManager* BuildSlot(const std::string& name, Transform* base, const Vecto
 void BuildSlots(HomeBaseZone& zone, const Json& points, const std::string& prefix, float heading, Color glow) {
   int i = 0;
   for (const Json& xz : points) {
-    if (!xz.is_array() || xz.size() != 2 || !xz[0].is_number() || !xz[1].is_number()) continue;
-    const Vector3 local(xz[0].get<float>(), 0, xz[1].get<float>());
+    if (!xz.is_array() || xz.size() != 2) {
+      layout::Report(xz, {}, "is not a slot's place [x, z]; left out");
+      continue;
+    }
+    const std::optional<float> x = layout::NumberValue(xz[0], -layout::kMaxDistance, layout::kMaxDistance);
+    const std::optional<float> z = layout::NumberValue(xz[1], -layout::kMaxDistance, layout::kMaxDistance);
+    if (!x || !z) continue;
+    const Vector3 local(*x, 0, *z);
     zone.placementPoints.emplace_back(
         BuildSlot(prefix + "Slot" + std::to_string(i++), zone.transform(), local, heading, glow));
   }

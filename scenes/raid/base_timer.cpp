@@ -25,7 +25,7 @@ void BuildBaseTimer(HomeBaseZone& zone, const std::string& name, const Vector3& 
   Transform* c = canvas->transform();
   widgets::WorldPlate("Plate", c, {0, 0}, {220, 90}, layout::Colour(look, "plateColor", Color(0.06f, 0.07f, 0.1f, 0.85f)));
   zone.timerText = widgets::WorldText("timerText", c, {28, 0}, {150, 90},
-                                      static_cast<int>(layout::Number(look, "fontSize", 60)), "0s");
+                                      layout::Int(look, "fontSize", 60, 1, layout::kMaxFontSize), "0s");
   auto icon = [&](const char* n, Color color) {
     RectTransform* r = RectTransform::Create(n, c);
     r->SetSizeDelta({46, 46});

@@ -32,7 +32,7 @@ LaserBarrierController* BuildLaserGate(const std::string& name, Transform* base,
   props::Look("Sheet", laser->transform(), PrimitiveType::Box, Vec3::zero, {width, height, thickness * 0.2f},
               closed.WithAlpha(0.18f), Color(closed.r * 0.3f, closed.g * 0.3f, closed.b * 0.3f, 1));
   auto* gateLook = g->AddComponent<LaserGateLook>();
-  const int beams = static_cast<int>(layout::Number(look, "beams", 3));
+  const int beams = layout::Int(look, "beams", 3, 0, 64);
   const float beam = layout::Number(look, "beamThickness", 0.07f);
   for (int i = 0; i < beams; ++i) {
     const float y = -height * 0.5f + height * (static_cast<float>(i) + 0.5f) / static_cast<float>(beams);

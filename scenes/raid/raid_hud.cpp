@@ -94,8 +94,8 @@ RaidHud BuildRaidHud(const Json& root, VantorraGameManager& manager) {
   Canvas* canvas = widgets::ScreenCanvas("HUD");
   Transform* top = canvas->transform();
   UiManager* ui = top->gameObject()->AddComponent<UiManager>();
-  ui->freeCoinsReward = static_cast<int>(layout::Number(rewards, "freeCoins", 1000));
-  ui->doubleCoinsReward = static_cast<int>(layout::Number(rewards, "doubleCoins", 150));
+  ui->freeCoinsReward = layout::Int(rewards, "freeCoins", 1000, 0, layout::kMaxCoins);
+  ui->doubleCoinsReward = layout::Int(rewards, "doubleCoins", 150, 0, layout::kMaxCoins);
   out.ui = ui;
 
   // The camera's touch area lies under everything else, so buttons keep their touches.

@@ -112,7 +112,11 @@ AnimatorControllerPtr ItemAnimatorController() {
 }
 
 const std::vector<RotKind>& RotCatalogue() {
-  static const std::vector<RotKind> rots = [] {
+  static std::vector<RotKind> rots;
+  static std::uint64_t readFrom = 0;
+  if (readFrom == layout::ContentGeneration()) return rots;
+  readFrom = layout::ContentGeneration();
+  rots = [] {
     std::vector<RotKind> out;
     for (const Json& e : layout::Member(layout::RotCatalogueData(), "rots")) {
       RotKind k;
@@ -120,8 +124,8 @@ const std::vector<RotKind>& RotCatalogue() {
       if (k.id.empty()) continue;
       auto data = std::make_shared<LootableItemData>();
       data->itemName = layout::String(e, "itemName", "Rot");
-      data->basePrice = static_cast<std::int32_t>(layout::Number(e, "basePrice", 0));
-      data->earningPerSecond = static_cast<std::int32_t>(layout::Number(e, "earningPerSecond", 5));
+      data->basePrice = layout::Int(e, "basePrice", 0, 0, layout::kMaxCoins);
+      data->earningPerSecond = layout::Int(e, "earningPerSecond", 5, 0, layout::kMaxCoins);
       k.data = data;
       k.shape = ShapeNamed(layout::String(e, "shape", "Sphere"));
       k.color = layout::Colour(e, "color", Color::white());
@@ -171,8 +175,8 @@ PickableObject* BuildRot(const RotKind& kind, const std::string& name, Transform
   // price by a coin and the earnings.
   const Vector2 size = layout::Vec2(label, "size", {260, 120});
   const float nameY = layout::Number(label, "nameY", 30), valuesY = layout::Number(label, "valuesY", -27);
-  const int nameSize = static_cast<int>(layout::Number(label, "nameFontSize", 36));
-  const int valueSize = static_cast<int>(layout::Number(label, "valueFontSize", 30));
+  const int nameSize = layout::Int(label, "nameFontSize", 36, 1, layout::kMaxFontSize);
+  const int valueSize = layout::Int(label, "valueFontSize", 30, 1, layout::kMaxFontSize);
   Canvas* canvas = widgets::WorldCanvas("Label", g->transform(), {0, kind.size.y + layout::Number(label, "height", 0.3f), 0},
                                         size, layout::Number(label, "scale", 0.01f));
   widgets::FaceCamera(canvas, label);

@@ -31,7 +31,7 @@ SurpriseRewardPopup* BuildSurprisePopup(const RaidHud& hud) {
   popup->rewardDelay = layout::Number(data, "rewardDelay", popup->rewardDelay);
   if (const layout::Json& amounts = layout::Member(data, "rewardSequence"); amounts.is_array() && !amounts.empty()) {
     popup->rewardSequence.clear();
-    for (const layout::Json& a : amounts) popup->rewardSequence.push_back(a.is_number() ? a.get<int>() : 0);
+    for (const layout::Json& a : amounts) popup->rewardSequence.push_back(layout::IntValue(a, 0, 0, layout::kMaxCoins));
   }
 
   Image* panel = widgets::Panel("SurpriseBonusPanel", top, {{0.5f, 0.5f}, {0, -20}, {1560, 820}}, kPanelColor);

@@ -93,10 +93,10 @@ void BuildUnlockPads(Transform& env, const std::vector<Ref<GameObject>>& charact
 
   const Vector3 size = layout::Vec3(world, "padSize", {2.4f, 2, 2.4f});
   const Color color = layout::Colour(world, "unlockColor", Color::FromHex(0xB36BFF));
-  const int required = static_cast<int>(layout::Number(world, "requiredAds", 3));
+  const int required = layout::Int(world, "requiredAds", 3, 1, layout::kMaxVideos);
   for (const Json& entry : layout::Member(world, "unlockPads")) {
     const Type type = TypeNamed(layout::String(entry, "type", ""));
-    const int id = static_cast<int>(layout::Number(entry, "id", -1));
+    const int id = layout::Int(entry, "id", -1, -1, 1000);
     PadLook look = BuildPadLook(layout::String(entry, "name", "UnlockPad"), &env, layout::Vec3(entry, "position", Vec3::zero),
                                 size, color, layout::String(entry, "title", "UNLOCK"),
                                 "0/" + std::to_string(required));

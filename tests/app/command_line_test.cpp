@@ -16,7 +16,7 @@ TEST(CommandLine, ReadsEveryOption) {
   auto cl = Parse({"--headless", "--render", "--scene", "CollectRots", "--seconds", "12.5", "--dt", "0.02", "--seed",
                    "42", "--data-dir", "/tmp/d", "--script", "s.txt", "--dump", "d.json", "--screenshot", "s.png",
                    "--offline", "--ads", "fill=0.5,latency=1", "--deeplink", "rotraid://open?x=1", "--now",
-                   "2026-12-25T23:59:00Z", "--stats"});
+                   "2026-12-25T23:59:00Z", "--stats", "--content", "/tmp/c"});
   ASSERT_TRUE(cl);
   const RunOptions& o = cl->options;
   EXPECT_TRUE(o.headless && o.render && o.offline && o.stats);
@@ -33,6 +33,12 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.ads, "fill=0.5,latency=1");
   EXPECT_EQ(o.deeplink, "rotraid://open?x=1");
   EXPECT_EQ(o.now, 1798243140);
+  EXPECT_EQ(o.contentDir, "/tmp/c");
+  EXPECT_FALSE(o.bot);
+  auto bot = Parse({"--bot", "7", "--seconds", "3600"});
+  ASSERT_TRUE(bot);
+  EXPECT_EQ(bot->options.bot, 7u);
+  EXPECT_TRUE(bot->options.headless) << "the bot plays headless";
 
   auto frames = Parse({"--frames", "600", "--scene", "2"});
   ASSERT_TRUE(frames);
@@ -51,6 +57,7 @@ TEST(CommandLine, BadOptionsAreRefusedWithTheirName) {
       {"--frames", "1.5"}, {"--frames", "-3"}, {"--dt", "0"},       {"--dt", "2"},         {"--dt", "inf"},
       {"--seed", "-1"},    {"--seed", "x"},    {"--dump", ""},      {"--seconds", "1", "--frames", "2"},
       {"--now", "2026-12-25T23:59:00"}, {"--now", "today"}, {"--now"},
+      {"--bot"}, {"--bot", "-2"}, {"--bot", "1", "--script", "s.txt"}, {"--content"},
   };
   for (const auto& args : cases) {
     std::string error;
