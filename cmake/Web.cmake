@@ -6,6 +6,9 @@ include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web/include)
 # frame and a worker started later would only load once it yields.
 add_compile_options(-fexceptions -pthread -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -pthread -sPTHREAD_POOL_SIZE=2 -sALLOW_MEMORY_GROWTH=1 -Wno-pthreads-mem-growth)
+# Every program that links the renderer (the game, and tests of the runtime and scenes) calls
+# OpenGL ES 3.0, which is WebGL2.
+add_link_options(-sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 # Emscripten's JavaScript passes need the node modules Debian installs beside it.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
