@@ -69,6 +69,7 @@ void BlendOver() {
 const Renderer::Impl::Pass Renderer::Impl::kPasses[] = {
     {"Begin", &Impl::BeginPass, false},
     {"Shadows", &Impl::ShadowPass, true},
+    {"Target", &Impl::TargetPass, false},
     {"Lighting", &Impl::LightingPass, true},
     {"Opaque", &Impl::OpaquePass, true},
     {"Sky", &Impl::SkyPass, true},
@@ -88,12 +89,9 @@ void Renderer::Render(World& world, const RenderViewport& viewport) {
     if (frame.camera || !pass.needsCamera) (impl_.get()->*pass.run)(frame, counters_);
 }
 
-// The target, the GL defaults every frame starts from, the camera, the sun and the clear.
+// The GL defaults every frame starts from, the camera and the sun.
 void Renderer::Impl::BeginPass(RenderFrame& f, Counters&) {
   World& world = *f.world;
-  const RenderViewport& vp = f.viewport;
-  glBindFramebuffer(GL_FRAMEBUFFER, vp.framebuffer);
-  glViewport(0, 0, vp.width, vp.height);
   // Back faces are never seen on the closed primitives; skipping them halves the shading.
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
@@ -113,18 +111,11 @@ void Renderer::Impl::BeginPass(RenderFrame& f, Counters&) {
   f.settings = &world.System<RenderSettings>();
   f.camera = data.mainCamera();
   if (!f.camera && !data.cameras().empty()) f.camera = data.cameras().front();
-  if (!f.camera) {
-    glClearColor(0.08f, 0.08f, 0.1f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    return;
-  }
+  if (!f.camera) return;
   const Camera& cam = *f.camera;
   f.viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
   f.cameraPos = cam.transform()->position();
   f.drawSky = cam.clearFlags != CameraClearFlags::SolidColor;
-  const Color b = cam.backgroundColor;
-  glClearColor(b.r, b.g, b.b, 1);
-  glClear((f.drawSky ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   f.sun = f.settings->sun.get();
   if (!f.sun || !f.sun->isActiveAndEnabled())
@@ -158,7 +149,9 @@ void Renderer::Impl::ShadowPass(RenderFrame& f, Counters& counters) {
   for (MeshRenderer* r : f.data->meshRenderers()) {
     if (!r->castShadows || r->color.a < 0.99f) continue;  // see-through things cast none
     const Bounds b = r->bounds();
-    if (!inMap(b.center, Magnitude(b.extents))) continue;
+    // Nor do bits smaller than the map can show (eyes, buttons): they would only cost shapes.
+    const float reach = Magnitude(b.extents);
+    if (reach < f.shadowTexel * 1.5f || !inMap(b.center, reach)) continue;
     AddMeshRenderer(*r, MakeInstance(r->transform()->localToWorldMatrix(), r->color, r->emission));
   }
   for (CharacterRig* rig : f.data->rigs()) {
@@ -179,8 +172,6 @@ void Renderer::Impl::ShadowPass(RenderFrame& f, Counters& counters) {
   DrawBatches(counters);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
-  glBindFramebuffer(GL_FRAMEBUFFER, f.viewport.framebuffer);
-  glViewport(0, 0, f.viewport.width, f.viewport.height);
   f.shadowed = true;
 }
 
@@ -201,6 +192,17 @@ glm::mat4 Renderer::Impl::SunView(const RenderFrame& f, float radius, int size) 
                                                       std::round(origin.y / texel) * texel - origin.y, 0)) *
             sunView;
   return glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, kBack * 2) * sunView;
+}
+
+// The frame's own target, cleared whole once the shadow map is drawn: a software rasteriser
+// then starts the frame from a clear instead of reading back what was there.
+void Renderer::Impl::TargetPass(RenderFrame& f, Counters&) {
+  const RenderViewport& vp = f.viewport;
+  glBindFramebuffer(GL_FRAMEBUFFER, vp.framebuffer);
+  glViewport(0, 0, vp.width, vp.height);
+  const Color b = f.camera ? f.camera->backgroundColor : Color(0.08f, 0.08f, 0.1f, 1);
+  glClearColor(b.r, b.g, b.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 // The lit program's frame: camera, sun, ambient light (from the sky when the settings have

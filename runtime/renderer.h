@@ -1,7 +1,7 @@
 #pragma once
 // Draws a world's render data (engine/render/render_registry.h) with OpenGL 3.3 core (shaders
-// within OpenGL ES 3.0), in named passes (render_passes.cpp): begin (camera, sun, clear),
-// shadows (the sun's depth map around the view), lighting, opaque (lit primitives and
+// within OpenGL ES 3.0), in named passes (render_passes.cpp): begin (camera, sun), shadows
+// (the sun's depth map around the view), target (the frame's own, cleared), lighting, opaque (lit primitives and
 // character rigs, instanced, shadowed with soft edges), sky (gradient, sun, clouds), outlines,
 // effects (sprites, particles, snow, line ribbons, the physics and navigation debug view),
 // world-space canvases, then the screen canvases on top. The window and the offscreen path both draw

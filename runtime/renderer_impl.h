@@ -142,6 +142,7 @@ struct Renderer::Impl {
   static const Pass kPasses[];  // render_passes.cpp
   void BeginPass(RenderFrame& f, Counters& counters);
   void ShadowPass(RenderFrame& f, Counters& counters);
+  void TargetPass(RenderFrame& f, Counters& counters);
   void LightingPass(RenderFrame& f, Counters& counters);
   void OpaquePass(RenderFrame& f, Counters& counters);
   void SkyPass(RenderFrame& f, Counters& counters);

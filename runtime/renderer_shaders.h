@@ -67,17 +67,13 @@ uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uShadow;      // strength (0: no shadows), one texel in the map's 0..1, edge fade
 out vec4 fragColor;
 
-// How much sunlight reaches the point: four bilinear depth comparisons around it soften the
-// shadow's edge over about three texels; it fades out towards the map's border.
+// How much sunlight reaches the point: the depth comparison filtered by the sampler over the
+// four nearest texels (percentage-closer filtering), which softens the shadow's edge over a
+// texel; it fades out towards the map's border.
 float Sunlit(vec3 p) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float t = uShadow.y;
-  float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * t, p.z)) +
-              texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.75) * t, p.z)) +
-              texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * t, p.z)) +
-              texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.75) * t, p.z));
   vec2 edge = min(p.xy, 1.0 - p.xy);
-  return mix(1.0, lit * 0.25, smoothstep(0.0, uShadow.z, min(edge.x, edge.y)));
+  return mix(1.0, texture(uShadowMap, p), smoothstep(0.0, uShadow.z, min(edge.x, edge.y)));
 }
 
 void main() {

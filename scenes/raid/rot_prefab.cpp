@@ -64,7 +64,8 @@ void BuildRotModel(const RotKind& kind, GameObject& root) {
     const float y = lift + s.y * eyeY + (kind.eyes == 3 && i == 1 ? eye * 0.6f : 0);
     GameObject* white = props::Look("Eye" + std::to_string(i), m, PrimitiveType::Sphere, {x, y, front}, Vector3(eye),
                                     Color::FromHex(0xF4F1E6));
-    props::Look("Pupil", white->transform(), PrimitiveType::Sphere, {0, 0, 0.32f}, Vector3(0.5f), Color::FromHex(0x15161A));
+    // A flat dark square pupil: reads as well as a ball at this size, for a fraction of the shape.
+    props::Look("Pupil", white->transform(), PrimitiveType::Box, {0, 0, 0.42f}, {0.42f, 0.42f, 0.2f}, Color::FromHex(0x15161A));
   }
   // A mouth, or two fangs, below the eyes.
   const float mouthY = 0.36f;
@@ -93,9 +94,9 @@ void BuildRotModel(const RotKind& kind, GameObject& root) {
   auto* motion = root.AddComponent<RotMotion>();
   motion->body = m;
   for (int side = 0; side < 2; ++side) {
-    GameObject* f = props::Look(side ? "RightFoot" : "LeftFoot", root.transform(), PrimitiveType::Sphere,
-                                {(side ? 1.0f : -1.0f) * s.x * 0.22f, foot * 0.3f, s.z * 0.12f},
-                                {foot, foot * 0.6f, foot * 1.2f}, Shade(kind.color, 0.6f));
+    GameObject* f = props::Look(side ? "RightFoot" : "LeftFoot", root.transform(), PrimitiveType::Box,
+                                {(side ? 1.0f : -1.0f) * s.x * 0.22f, foot * 0.25f, s.z * 0.12f},
+                                {foot, foot * 0.5f, foot * 1.3f}, Shade(kind.color, 0.6f));
     (side ? motion->rightFoot : motion->leftFoot) = f->transform();
   }
 }
