@@ -56,6 +56,9 @@ const json* Component(const json& dump, const std::string& type) {
 // Damaged content gives one clear message naming the file and the field, and either a safe
 // default or exit 2 before the first frame; never a crash, never half a scene.
 TEST(DamagedContent, NamesTheFileAndTheFieldAndDefaultsOrStopsBeforeTheFirstFrame) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "starts rotraid as a child process; the browser build's rotraid is a web page";
+#endif
   struct Case {
     const char* what;
     const char* file;
