@@ -47,7 +47,7 @@ class Renderer {
   struct Shadows {
     bool enabled = true;
     int mapSize = 1024;  // texels a side
-    float radius = 32;
+    float radius = 26;
   };
   Shadows shadows;
 
