@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "bot/soak_bot.h"
 #include "game/foundation/input_system_simulator.h"
 #include "runtime/desktop_runtime.h"
 #ifdef __EMSCRIPTEN__
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
     return rr::kExitOk;
   }
   rr::RegisterScenes();
+  rr::SetRunnerBotFactory([](rr::ScriptHost& host, std::uint32_t seed) -> std::unique_ptr<rr::RunnerBot> {
+    return std::make_unique<rr::bot::SoakBot>(host, seed);
+  });
   rr::SetVirtualAxisSetter([](std::string_view name, float value) { rr::InputSystemSimulator::SetAxis(name, value); });
 
   const rr::RunOptions& o = cl->options;
@@ -39,10 +43,6 @@ int main(int argc, char** argv) {
     }
   } else if (scene == rr::kTestSceneIndex) {
     std::fprintf(stderr, "rotraid: the game's scenes are not built yet; playing the runtime test scene\n");
-  }
-  if (o.bot) {
-    std::fprintf(stderr, "rotraid: --bot is not in this build yet\n");
-    return rr::kExitBadInput;
   }
   if (!o.contentDir.empty() && !rr::layout::SetContentDirectory(o.contentDir, &error)) {
     std::fprintf(stderr, "rotraid: --content: %s\n", error.c_str());

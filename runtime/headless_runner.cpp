@@ -22,6 +22,7 @@
 #include "runtime/offscreen_view.h"
 #include "runtime/script_player.h"
 #include "runtime/state_dump.h"
+#include "runtime/runner_bot.h"
 #include "runtime/runner_host.h"
 
 namespace rr {
@@ -148,8 +149,11 @@ double MillisecondsSince(Clock::time_point t0) {
 
 }  // namespace
 
-int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
+int HeadlessRunner::Run(const RunOptions& given, int firstSceneIndex) {
   const auto startTime = Clock::now();
+  RunOptions options = given;
+  // A bot's seed seeds the game too unless --seed says otherwise, so each seed is its own game.
+  if (options.bot && !options.seed) options.seed = options.bot;
   std::string error;
   auto fail = [&](const std::string& message) {
     std::fprintf(stderr, "rotraid: %s\n", message.c_str());
@@ -161,7 +165,7 @@ int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
   std::optional<std::int64_t> limit;
   if (options.frames) {
     limit = *options.frames;
-  } else if (options.seconds || !script) {
+  } else if (options.seconds || (!script && !options.bot)) {
     limit = FramesFor(options.seconds.value_or(RunOptions::kDefaultHeadlessSeconds), dt);
     if (!limit)
       return fail("--seconds " + std::to_string(*options.seconds) + " at a frame time of " + std::to_string(dt) +
@@ -194,6 +198,12 @@ int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
 
   std::optional<ScriptPlayer> player;
   if (script) player.emplace(std::move(*script), host);
+  std::unique_ptr<RunnerBot> bot;
+  if (options.bot) {
+    if (!limit) return fail("--bot needs --seconds or --frames: it plays until told to stop");
+    bot = MakeRunnerBot(host, *options.bot);
+    if (!bot) return fail("--bot: this build has no bot");
+  }
 
   FrameStats update, render, whole;
   AllocationTally allocations;
@@ -225,12 +235,21 @@ int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
                 std::to_string(frames) + " frames";
       break;
     }
+    if (bot) bot->BeforeFrame(dt);
     input.BeginFrame();
     const AllocationCounts countsBefore = AllocationCounter::Now();
     auto t0 = Clock::now();
     session.Tick(dt);
     const double updateMs = MillisecondsSince(t0);
     update.Add(updateMs);
+    if (bot) {
+      if (std::string broken = bot->AfterFrame(); !broken.empty()) {
+        status = kExitFailed;
+        failure = "bot: " + broken;
+        ++frames;
+        break;
+      }
+    }
     if (draw) {
       t0 = Clock::now();
       if (!view->Draw(session.world(), &error)) return fail(error);
@@ -259,6 +278,7 @@ int HeadlessRunner::Run(const RunOptions& options, int firstSceneIndex) {
                   draw ? &whole : nullptr);
   if (options.stats) summary += allocations.SummaryPart();
   std::printf("%s\n", summary.c_str());
+  if (bot) std::printf("%s\n", bot->Summary().c_str());
   std::fflush(stdout);
   return status;
 }

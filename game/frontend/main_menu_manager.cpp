@@ -101,6 +101,16 @@ void MainMenuManager::TogglePanel(const Ref<GameObject>& panel) {
 void MainMenuManager::OnTapBack() {
   if (GameObject* current = GetCurrentActivePanel()) current->SetActive(false);
   RestorePreviousPanel();
+  // With nothing remembered, hiding the panel alone left a blank menu with nothing to tap and no
+  // way on: the home panel comes back instead.
+  if (!AnyPanelShown()) SetShown(MainMenuPanel, true);
+}
+
+bool MainMenuManager::AnyPanelShown() const {
+  for (const Ref<GameObject>* p : {&PlayerPanel, &ExitPanel, &MainMenuPanel, &WeatherPanel, &ThemePanel,
+                                   &ModeSelectionPanel, &SettingPanel, &SpinPanel, &DailyRewardPanel})
+    if (Shown(*p)) return true;
+  return Shown(loadingPanel.LoadingParent);
 }
 
 // ---- The selection chain ----

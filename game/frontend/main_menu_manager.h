@@ -62,6 +62,8 @@ class MainMenuManager final : public Behaviour {
 
   // A panel switch or a scene load is running behind the overlay.
   bool IsLoading() const;
+  // Some panel (or the loading overlay) is on screen.
+  bool AnyPanelShown() const;
 
   void Awake() override;
   void Start() override;

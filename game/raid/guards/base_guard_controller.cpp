@@ -282,7 +282,12 @@ void BaseGuardController::ChaseTo(const Vector3& target) {
 
 void BaseGuardController::Attack() {
   Transform* target = targetPlayer.get();
-  if (!target) return;
+  // Nobody to strike (the swing's wait can end in Attack after the target is gone): back on
+  // patrol, as a chase without a target goes, instead of standing in Attack for good.
+  if (!target) {
+    if (!isAttacking) ResetToPatrol();
+    return;
+  }
   if (isReturning || carriedItem || isKnockedBack || currentState == State::Hit || currentState == State::Knockback) {
     StopAttack();
     return;

@@ -52,6 +52,7 @@ void BaseGuardController::HeadHome() {
   NavMeshAgent* a = agent.get();
   if (!spot || !a || !a->isOnNavMesh()) return;
   a->isStopped = false;
+  a->stoppingDistance = 0;  // home is the spot itself, not an attack range short of it
   // Planned once per trip: the spot does not move.
   if (a->hasPath() && Distance(a->destination(), homeDestination) < 1e-3f && Distance(homeTarget, spot->position()) < 1e-3f)
     return;
@@ -97,8 +98,12 @@ void BaseGuardController::TryAutoSteal() {
   item->isBeingTargeted = true;
   currentState = State::Steal;
   Resume();
-  if (NavMeshAgent* a = agent.get(); a && a->isOnNavMesh())
+  if (NavMeshAgent* a = agent.get(); a && a->isOnNavMesh()) {
+    // The chase's stopping distance is the chase's: this walk ends at the approach point, so
+    // the item is within reach when it does.
+    a->stoppingDistance = 0;
     a->SetDestination(item->transform()->position() + item->transform()->forward() * stealApproachOffset);
+  }
 }
 
 // Half the time the player's base; otherwise the open enemy base unless it is this guard's own.

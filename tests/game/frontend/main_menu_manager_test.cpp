@@ -87,8 +87,10 @@ TEST_F(MainMenuTest, TheChainStoresEachChoiceAndBackReturnsToTheTheme) {
   menu->OnTapBack();
   EXPECT_EQ(Shown(), std::vector<GameObject*>{theme});
   EXPECT_TRUE(menu->panelHistory.empty());
-  menu->OnTapBack();  // nothing remembered: only hides
-  EXPECT_TRUE(Shown().empty());
+  // Nothing remembered: the panel goes and the home panel comes back (hiding it alone once left
+  // a blank menu with nothing to tap).
+  menu->OnTapBack();
+  EXPECT_EQ(Shown(), std::vector<GameObject*>{home});
 }
 
 TEST_F(MainMenuTest, TheOverlayRunsItsBarForSixSecondsWithNoPanelShown) {

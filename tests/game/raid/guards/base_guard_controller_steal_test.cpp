@@ -142,6 +142,24 @@ TEST_F(StealTest, AStolenRotIsCarriedHomeAndSecuredInTheGuardsBase) {
   ASSERT_LT(Until([&] { return InSlotOf(*more, *westBase); }, 20), 20);
 }
 
+// Tuned in metres as the raid is, a guard that has chased someone (which leaves its agent
+// stopping at the attack range) still walks all the way to the item it sets out to steal: it
+// once stopped an attack range short of it, out of reach, and stood there for good.
+TEST_F(StealTest, AfterAChaseTheWalkToTheLootStillEndsWithinReach) {
+  Build();
+  PickableObject* loot = Stock(*mine, 1, "Loot");
+  for (BaseGuardController* g : {west, east}) {
+    g->attackRange = 1.4f;
+    g->stealRange = 1.8f;
+    g->stealApproachOffset = 0.9f;
+  }
+  Rotate();
+  Begin();
+  east->SetEnabled(false);
+  west->agent->stoppingDistance = west->attackRange;  // as the chase leaves it
+  ASSERT_LT(Until([&] { return west->carriedItem.get() == loot; }, 20), 20);
+}
+
 TEST_F(StealTest, ACarrierThatStandsStillDeliversAfterTheTimeoutOneThatRunsKeepsCarrying) {
   Build();
   PickableObject* slow = Stock(*mine, 0, "Slow");

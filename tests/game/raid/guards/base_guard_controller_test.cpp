@@ -272,6 +272,28 @@ TEST_F(GuardTest, ATargetDestroyedMidChaseSendsTheGuardBackOnPatrol) {
   EXPECT_EQ(guard->targetPlayer.get(), nullptr);
 }
 
+// The swing's last step waits half a second and goes back to Attack; an intruder that leaves
+// the base meanwhile takes the target away. Attack without a target does nothing, so the guard
+// once stood there for the rest of the run: it goes back on patrol, as a chase without a
+// target does.
+TEST_F(GuardTest, ATargetLostWhileTheNextSwingWaitsSendsTheGuardBackOnPatrol) {
+  BaseGuardController* guard = StandingGuard();
+  Begin();
+  Freeze(*guard);
+  GameObject* post = GameObject::Create("Post");
+  post->transform()->SetPosition(guard->transform()->position() + Vector3(0, 0, 1));
+  guard->targetPlayer = post->transform();
+  guard->currentState = State::Attack;
+  Frames(1);
+  ASSERT_TRUE(guard->IsAttacking());
+  ASSERT_LT(Until([&] { return !guard->IsAttacking(); }, 3), 3);
+  guard->OnIntruderExit(*post->transform());  // inside the half-second wait
+  ASSERT_EQ(guard->currentState, State::Patrol);
+  Seconds(1);
+  EXPECT_EQ(guard->currentState, State::Patrol);
+  EXPECT_EQ(guard->targetPlayer.get(), nullptr);
+}
+
 TEST_F(GuardTest, AGuardMissingItsPartsDoesWhatItCanWithoutFailing) {
   enum Missing { Agent, Animator, Weapon, Everything };
   for (Missing m : {Agent, Animator, Weapon, Everything}) {
