@@ -131,6 +131,8 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, flo
       color = {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
     }
     color.a *= alpha;
+    // Clear widgets (a full-screen touch area) still take touches but would only cost shading.
+    if (color.a <= 0.003f) continue;
     const RectMap map = MapOf(*rt, scale);
     if (auto* img = dynamic_cast<Image*>(g)) {
       const Rect r = img->FilledRect();
