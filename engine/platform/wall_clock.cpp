@@ -53,18 +53,22 @@ WallClock::Seconds WallClock::Now() {
   const ClockState& s = State();
   if (!s.set) return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
   const double elapsed = std::max(0.0, Realtime() - s.realtimeAt);
-  return static_cast<Seconds>(std::floor(s.base + elapsed));
+  return static_cast<Seconds>(
+      std::clamp(std::floor(s.base + elapsed), static_cast<double>(kEarliest), static_cast<double>(kLatest)));
 }
 
 void WallClock::Set(Seconds utc) {
-  State() = {true, static_cast<double>(utc), Realtime()};
+  State() = {true, static_cast<double>(std::clamp(utc, kEarliest, kLatest)), Realtime()};
 }
 
 void WallClock::Advance(double seconds) {
   if (!std::isfinite(seconds)) return;
   ClockState& s = State();
   if (!s.set) Set(Now());
-  s.base += seconds;
+  // The real time since it was set runs on top of base, so base stops where Now() reads kLatest.
+  const double elapsed = std::max(0.0, Realtime() - s.realtimeAt);
+  s.base = std::clamp(s.base + seconds, static_cast<double>(kEarliest) - elapsed,
+                      static_cast<double>(kLatest) - elapsed);
 }
 
 void WallClock::UseSystemClock() { State() = {}; }

@@ -17,6 +17,11 @@ class WallClock {
 
   WallClock() = delete;
 
+  // The clock keeps within the years its text can say: a set or advanced time past either end
+  // stops there.
+  static constexpr Seconds kEarliest = -62167219200;  // 0000-01-01T00:00:00Z
+  static constexpr Seconds kLatest = 253402300799;    // 9999-12-31T23:59:59Z
+
   static Seconds Now();
   static void Set(Seconds utc);
   // Moves the clock on (or back, for a negative amount); a system clock becomes a set one.

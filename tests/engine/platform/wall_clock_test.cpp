@@ -71,5 +71,26 @@ TEST_F(WallClockTest, ASetClockRunsOnWithEngineTimeAndAdvances) {
   EXPECT_GT(WallClock::Now(), 1700000000);
 }
 
+// A script's "clock advance 3e38" once took the clock past what a 64-bit count of seconds holds.
+TEST_F(WallClockTest, AdvancingStopsAtTheYearsItsTextCanSay) {
+  struct Case {
+    double seconds;
+    const char* reads;
+  } cases[] = {
+      {3e38, "9999-12-31T23:59:59Z"},
+      {-3e38, "0000-01-01T00:00:00Z"},
+      {1e17, "9999-12-31T23:59:59Z"},
+      {-1e12, "0000-01-01T00:00:00Z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    WallClock::Set(1798243140);
+    WallClock::Advance(c.seconds);
+    EXPECT_EQ(WallClock::FormatIso8601(WallClock::Now()), c.reads);
+    WallClock::Advance(-c.seconds);  // and back from the end it stopped at
+    EXPECT_NE(WallClock::FormatIso8601(WallClock::Now()), c.reads);
+  }
+}
+
 }  // namespace
 }  // namespace rr
