@@ -290,18 +290,27 @@ struct PreferenceStore::Impl {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
 
+    // The checks below always compile on a sound file: a plain error in them is the file's own
+    // (a header naming a schema format SQLite does not know), and waiting would never read it.
+    auto checkFailed = [&](int rc) {
+      if ((rc & 0xff) == SQLITE_ERROR) return Damaged(sqlite3_errmsg(db), error);
+      return Fail(rc, error);
+    };
     int applicationId = 0, userVersion = 0;
     if ((rc = QueryInt("PRAGMA application_id", &applicationId)) != SQLITE_OK ||
         (rc = QueryInt("PRAGMA user_version", &userVersion)) != SQLITE_OK)
-      return Fail(rc, error);
+      return checkFailed(rc);
     if (applicationId != ApplicationId || userVersion != SchemaVersion)
       return Damaged("it is not a preference file of this game", error);
 
     {
       Statement check;
-      if ((rc = check.Prepare(db, "PRAGMA quick_check(1)")) != SQLITE_OK) return Fail(rc, error);
+      // The full check, not the quick one: only it sees rows out of key order, which look up
+      // wrongly, so a later write would add a second row for a key instead of replacing it.
+      // The store is a few pages; checking it costs nothing that shows.
+      if ((rc = check.Prepare(db, "PRAGMA integrity_check(1)")) != SQLITE_OK) return checkFailed(rc);
       rc = sqlite3_step(check.handle);
-      if (rc != SQLITE_ROW) return Fail(rc, error);
+      if (rc != SQLITE_ROW) return checkFailed(rc);
       auto verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.handle, 0));
       if (!verdict || std::string_view(verdict) != "ok")
         return Damaged(std::string("integrity check: ") + (verdict ? verdict : "no answer"), error);

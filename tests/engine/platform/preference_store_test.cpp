@@ -222,6 +222,23 @@ TEST(PreferenceStoreTest, UnreadableFilesAreMovedAsideWithOneWarning) {
              "CREATE TABLE prefs(key TEXT, value TEXT); PRAGMA application_id=1381134438;"
              " PRAGMA user_version=1;");
        }},
+      {"rows out of key order (a key changed on disk), which later writes would duplicate",
+       [](const fs::path& f) {
+         WriteStore(f, 3);
+         std::string bytes = ReadBytes(f);
+         const std::size_t at = bytes.find("key 2");
+         ASSERT_NE(at, std::string::npos);
+         ASSERT_EQ(bytes.find("key 2", at + 1), std::string::npos);
+         bytes.replace(at, 5, "kex 0");  // now sorts before "key 0", yet sits last
+         WriteBytes(f, bytes);
+       }},
+      {"a schema format no SQLite knows, which would stay unreadable and never save",
+       [](const fs::path& f) {
+         WriteStore(f, 3);
+         std::string bytes = ReadBytes(f);
+         bytes[47] = 0x7e;  // the header's schema format number (1 to 4)
+         WriteBytes(f, bytes);
+       }},
       {"a sound store with a stale journal is kept",
        [](const fs::path& f) {
          WriteStore(f, 3);
