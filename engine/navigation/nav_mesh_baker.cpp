@@ -260,12 +260,16 @@ std::unique_ptr<BakedNavMesh> Bake(const NavMeshBuildSettings& settings, const N
   g.walkableSlope = settings.agentSlope;
   g.border = g.walkableRadius + 3;
   g.bmax[1] += settings.agentHeight;  // headroom above the highest surface
-  g.tilesX = std::max(1, static_cast<int>(std::ceil((g.bmax[0] - g.bmin[0]) / g.tileWorld)));
-  g.tilesZ = std::max(1, static_cast<int>(std::ceil((g.bmax[2] - g.bmin[2]) / g.tileWorld)));
-  if (static_cast<long long>(g.tilesX) * g.tilesZ > (1 << 16)) {
+  // Counted in doubles first: geometry far out (or past float's range) makes more tiles than
+  // an int holds.
+  const double tilesX = std::max(1.0, std::ceil((double{g.bmax[0]} - g.bmin[0]) / g.tileWorld));
+  const double tilesZ = std::max(1.0, std::ceil((double{g.bmax[2]} - g.bmin[2]) / g.tileWorld));
+  if (!(tilesX * tilesZ <= (1 << 16))) {
     error = "the level is too large for this cellSize and tileSize";
     return nullptr;
   }
+  g.tilesX = static_cast<int>(tilesX);
+  g.tilesZ = static_cast<int>(tilesZ);
 
   // Walkable triangles keep Recast's walkable area where flat enough; the rest only block.
   const std::vector<int>& tris = geometry.triangles();

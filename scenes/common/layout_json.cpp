@@ -333,7 +333,7 @@ bool Floats(const Json& v, float (&out)[N]) {
   for (int i = 0; i < N; ++i) {
     if (!v[i].is_number()) return false;
     const double d = v[i].get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    if (!std::isfinite(d) || std::fabs(d) > kMaxDistance) return false;
     out[i] = static_cast<float>(d);
   }
   return true;
@@ -344,7 +344,8 @@ bool ReadFloats(const Json& j, std::string_view key, float (&out)[N]) {
   const Json& v = Member(j, key);
   if (Missing(v)) return false;
   if (Floats(v, out)) return true;
-  Report(j, key, Shown(v) + " is not a list of " + std::to_string(N) + " numbers; using the default");
+  Report(j, key,
+         Shown(v) + " is not a list of " + std::to_string(N) + " numbers within -100000 .. 100000; using the default");
   return false;
 }
 }  // namespace

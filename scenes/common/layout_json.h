@@ -72,6 +72,7 @@ inline constexpr int kMaxFontSize = 1000;
 inline constexpr float kMaxDistance = 100000;   // metres from the origin
 bool Flag(const Json& j, std::string_view key, bool fallback);
 std::string String(const Json& j, std::string_view key, std::string_view fallback);
+// Each part within ±kMaxDistance: places, sizes, angles and scales alike.
 Vector2 Vec2(const Json& j, std::string_view key, Vector2 fallback);
 Vector3 Vec3(const Json& j, std::string_view key, Vector3 fallback);
 // "#RRGGBB" (or "#RRGGBBAA").

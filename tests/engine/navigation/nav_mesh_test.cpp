@@ -164,6 +164,14 @@ TEST_F(NavMeshTest, BadSettingsOrNothingToBakeFailWithOneLineAndKeepTheOldMesh) 
   EXPECT_EQ(log.CountContaining("SamplePosition"), 1u);
 }
 
+// A box placed absurdly far (a slip in a layout file) once overflowed the count of tiles.
+TEST_F(NavMeshTest, ALevelTooWideToTileFailsWithOneLine) {
+  Ground(10, 10);
+  Box({3e38f, 0, 0}, {1, 1, 1});
+  EXPECT_FALSE(Bake());
+  EXPECT_EQ(log.CountContaining("too large"), 1u);
+}
+
 TEST_F(NavMeshTest, DebugGeometryShowsTheFloorAndTheObstacles) {
   Ground(10, 10);
   NavMeshObstacle* gate = Gate({0, 1, 0}, {1, 2, 3}, false);

@@ -68,7 +68,7 @@ TEST_F(LayoutJsonTest, ReadsAreTypedAndRangedAndNameTheFileAndTheField) {
       {"basePrice": 12.5},
       {"basePrice": 1200.0}
     ],
-    "speed": 1e300, "scale": "big", "on": 1, "name": 5, "at": [1, "2", 3], "tint": "#12345G",
+    "speed": 1e300, "scale": "big", "on": 1, "name": 5, "at": [1, "2", 3], "far": [3e38, 0, 1], "tint": "#12345G",
     "nested": 7
   })");
   const layout::Json& file = layout::File("probe.json");
@@ -102,10 +102,11 @@ TEST_F(LayoutJsonTest, ReadsAreTypedAndRangedAndNameTheFileAndTheField) {
   EXPECT_EQ(layout::Flag(file, "on", false), false);
   EXPECT_EQ(layout::String(file, "name", "Rot"), "Rot");
   EXPECT_EQ(layout::Vec3(file, "at", Vector3(0.5f)), Vector3(0.5f));
+  EXPECT_EQ(layout::Vec3(file, "far", Vector3(0.5f)), Vector3(0.5f)) << "no place or size is past 100 km";
   EXPECT_EQ(layout::Colour(file, "tint", Color(1, 0, 0, 1)), Color(1, 0, 0, 1));
   EXPECT_EQ(layout::Number(layout::Member(file, "nested"), "x", 3), 3);
   EXPECT_EQ(layout::Number(file, "missing", 9), 9);
-  for (const char* field : {"speed", "scale", "on", "name", "at", "tint", "nested"})
+  for (const char* field : {"speed", "scale", "on", "name", "at", "far", "tint", "nested"})
     EXPECT_TRUE(log.Contains(std::string("data/probe.json: ") + field + ": ")) << field << "\n" << Joined(log);
   EXPECT_FALSE(log.Contains("missing")) << "an absent key reads its default without a word";
   // Each problem is said once, however often the field is read.
