@@ -1,6 +1,7 @@
 #include "runtime/test_ad_presenter.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/world.h"
@@ -29,7 +30,9 @@ Text* Label(RectTransform* parent, const char* name, const std::string& text, in
 
 // A rewarded video counts down to its reward; other ads only to their end.
 std::string CountdownText(bool rewarded, float left) {
-  const std::string seconds = std::to_string(static_cast<int>(std::ceil(left))) + " s";
+  char whole[48];  // any float's ceiling in full, 3.4e38 included
+  std::snprintf(whole, sizeof whole, "%.0f", std::ceil(static_cast<double>(left)));
+  const std::string seconds = std::string(whole) + " s";
   if (rewarded) return left > 0 ? "Reward in " + seconds : "Reward earned: close the ad";
   return left > 0 ? "Ad ends in " + seconds : "Close the ad";
 }

@@ -70,6 +70,13 @@ TEST_F(TestAdPresenterTest, AnInterstitialCountsDownWithoutAWordOfRewardOnAnOpaq
   for (const char* cover : {"Backing", "Sheet"}) EXPECT_EQ(Find(cover)->GetComponent<Image>()->color.a, 1.0f) << cover;
 }
 
+// --ads ad_seconds takes any length; the countdown says it whole rather than wrap past 32 bits.
+TEST_F(TestAdPresenterTest, ACountdownPastTheIntRangeReadsAsItsSeconds) {
+  Show(3e9f);
+  presenter.Poll(0);
+  EXPECT_EQ(Find("Sheet/Countdown")->GetComponent<Text>()->text, "Reward in 3000000000 s");
+}
+
 TEST_F(TestAdPresenterTest, ClosingEarlyEarnsNothingAndScriptsAnswerIt) {
   Show(5);
   PressClose();
