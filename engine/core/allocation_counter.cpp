@@ -15,7 +15,12 @@
 // The sanitizers bring their own malloc; under them only operator new is counted. So it is with
 // C libraries other than glibc (the browser build's), which have no __libc_ entry points and no
 // loaded libraries to tell the driver's calls apart: everything counts as ours there.
-#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)  // clang's way of saying __SANITIZE_ADDRESS__
+#define RR_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(RR_ASAN) || !defined(__GLIBC__)
 #define RR_COUNT_MALLOC 0
 #else
 #define RR_COUNT_MALLOC 1
