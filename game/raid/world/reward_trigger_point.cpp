@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/admob_ads_manager.h"
 #include "game/foundation/pref_keys.h"
+#include "game/foundation/selected_character.h"
 #include "game/raid/combat/attack_collision_controller.h"
 #include "game/raid/combat/gun_controller.h"
 #include "game/raid/combat/weapon_manager.h"
@@ -107,7 +108,10 @@ void RewardTriggerPoint::Start() {
     return;
   }
   WatchedAds = PlayerPrefs::GetInt(ProgressKey(), 0);
-  if (PlayerPrefs::GetInt(UnlockKey(), 0) == 1) UnlockDirectly();
+  if (PlayerPrefs::GetInt(UnlockKey(), 0) == 1) {
+    UnlockDirectly();
+    StartCoroutine(RestoreReward());
+  }
   UpdateCounterUI();
 }
 
@@ -258,7 +262,13 @@ void RewardTriggerPoint::SwapCharacter(PlayerCharacterController* current) {
 
   Player = current;
   lastGranted = offered;
-  if (game) game->OnPlayerUnlock();
+  if (game) {
+    game->OnPlayerUnlock();
+    // The next run (and the menu) start with the character taken here; Unlock saves it.
+    for (std::size_t i = 0; i < game->Players.size(); ++i)
+      if (game->Players[i].get() == offered->gameObject())
+        PlayerPrefs::SetInt(SelectedCharacter::Key, static_cast<int>(i));
+  }
 }
 
 void RewardTriggerPoint::GrantTool(PlayerCharacterController& player) {
@@ -310,6 +320,22 @@ void RewardTriggerPoint::UnlockDirectly() {
   SetShown(GunController, true);
   Enable(triggerCollider.get(), true);
   if (ParticleSystem* p = particles.get()) p->Play();
+}
+
+// One frame on, the game manager has made the run's character current. With both a tool and a
+// gun unlocked the character can hold only one: the pad built later (the gun's) arms it last.
+// A character pad has nothing to hand out here: the swapped-in character starts the run.
+Coroutine RewardTriggerPoint::RestoreReward() {
+  co_await NextFrame();
+  VantorraGameManager* game = VantorraGameManager::Instance();
+  PlayerCharacterController* current = game ? game->CurrentPlayerSteal.get() : nullptr;
+  if (!current) co_return;
+  switch (triggerType) {
+    case TriggerType::Tool: GrantTool(*current); break;
+    case TriggerType::Gun: GrantGun(*current); break;
+    case TriggerType::Pet: FreePet(current); break;
+    default: break;
+  }
 }
 
 Coroutine RewardTriggerPoint::DisableTemporarily(float duration) {

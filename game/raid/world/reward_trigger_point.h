@@ -6,6 +6,10 @@
 // under "Trigger_{TriggerID}_{type}_Progress" and "_Unlocked" (the Player keys are the ones
 // character selection reads). After an unlock the pad cools down for 15 s; a Pet pad stays off.
 //
+// A reward paid for stays the player's: in every later run an unlocked tool or gun pad arms
+// the run's character at the start and an unlocked pet follows it, and a character swapped in
+// on a pad is stored as the selected one, so the next run starts with it.
+//
 // A pad of type None, of an unknown type or without a TriggerID (negative) is inert.
 #include <string>
 
@@ -46,8 +50,10 @@ class RewardTriggerPoint final : public Behaviour {
   // Asks for one rewarded video for this pad; its reward counts toward the unlock.
   void ShowRewardAndUnlock(PlayerCharacterController* player);
   void Unlock(PlayerCharacterController* player);
-  // A pad found unlocked when it first runs shows its models again; it grants nothing.
+  // A pad found unlocked when it first runs shows its models again (RestoreReward grants).
   void UnlockDirectly();
+  // The reward of a pad found unlocked, to the run's character once it is current.
+  Coroutine RestoreReward();
   void UpdateCounterUI();
   Coroutine AutoUnlock(Ref<PlayerCharacterController> player, float delay);
   Coroutine DisableTemporarily(float duration);

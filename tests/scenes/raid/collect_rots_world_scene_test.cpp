@@ -3,6 +3,7 @@
 // kept in the store across runs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/navigation/nav_mesh.h"
@@ -94,18 +95,24 @@ TEST_F(CollectRotsWorldScene, APathIntoALockedBaseIsBlockedWhileTheOpenOneIsReac
   session.End();
 }
 
-TEST_F(CollectRotsWorldScene, ThreeWatchedVideosOnTheGunPadUnlockTheGunAndTheUnlockIsKept) {
+// Three videos watched standing on the pad at x, z, a dump (roundN) after each; the character
+// steps off between them (after the last a character pad has parked it).
+std::string PayPad(const CollectRotsWorldScene& run, const char* x, const char* z) {
   // The ad service has its first video 8 seconds after it starts; each one plays 5 seconds.
   std::string script = "wait 9\n";
-  for (int i = 0; i < 3; ++i)
-    script += "warp Players/Player 3 0 -2\n"
+  for (int i = 0; i < 3; ++i) {
+    script += std::string("warp Players/Player ") + x + " 0 " + z + "\n" +
               "wait 1.3\n"
               "ad watch\n"
               "wait 6.5\n"
-              + DumpTo("round" + std::to_string(i)) +
-              "warp Players/Player 0 0 -10\n"
-              "wait 0.3\n";
-  ASSERT_EQ(Play(script), kExitOk);
+              + run.DumpTo("round" + std::to_string(i));
+    if (i < 2) script += "warp Players/Player 0 0 -10\nwait 0.3\n";
+  }
+  return script;
+}
+
+TEST_F(CollectRotsWorldScene, ThreeWatchedVideosOnTheGunPadUnlockTheGunAndTheUnlockIsKept) {
+  ASSERT_EQ(Play(PayPad(*this, "3", "-2")), kExitOk);
   EXPECT_EQ(Pref(Read("round0"), "Trigger_0_Gun_Progress"), 1);
   EXPECT_EQ(Pref(Read("round1"), "Trigger_0_Gun_Progress"), 2);
   const Json paid = Read("round2");
@@ -115,13 +122,50 @@ TEST_F(CollectRotsWorldScene, ThreeWatchedVideosOnTheGunPadUnlockTheGunAndTheUnl
   EXPECT_TRUE(Active(paid, "Players/Player/Gun"));
   EXPECT_FALSE(Active(paid, "Env/GunPad/Gun"));  // taken off the pad for its cool-down
 
-  // A new run with the same data: the pad shows its gun again and counts from zero.
+  // A new run with the same data: the character holds the gun from the start, and the pad
+  // shows its gun again and counts from zero.
   ASSERT_EQ(Play("wait 0.5\n" + DumpTo("again")), kExitOk);
   const Json again = Read("again");
   EXPECT_EQ(Pref(again, "Trigger_0_Gun_Unlocked"), 1);
+  EXPECT_EQ(Field(again, "Players/Player", "PlayerCharacterController", "gunController"), "Players/Player/Gun");
+  EXPECT_TRUE(Active(again, "Players/Player/Gun"));
   EXPECT_EQ(Field(again, "Env/GunPad", "RewardTriggerPoint", "WatchedAds"), 0);
   EXPECT_TRUE(Active(again, "Env/GunPad/Gun"));
   EXPECT_EQ(Field(again, "Env/GunPad/Sign/Detail", "Text", "text"), "0/3");
+}
+
+// What a pad unlocked stays the player's in the next run with the same data: the hammer in hand,
+// the pet at heel, the character taken on its pad playing.
+TEST_F(CollectRotsWorldScene, WhatAPadUnlockedIsTheirsAgainAfterARestart) {
+  struct Case {
+    const char* reward;
+    std::string firstRun;  // unlocks it
+    std::function<void(const Json& next)> check;
+  };
+  const Case cases[] = {
+      {"the hammer", "pref set Trigger_1_Tool_Unlocked int 1\n",
+       [](const Json& next) {
+         EXPECT_EQ(Field(next, "Players/Player", "PlayerCharacterController", "CurrentWeapon"), "Players/Player/Hammer");
+         EXPECT_TRUE(Active(next, "Players/Player/Hammer"));
+         EXPECT_FALSE(Active(next, "Players/Player/Bat"));
+       }},
+      {"the pet", "pref set Trigger_0_Pet_Unlocked int 1\n",
+       [](const Json& next) {
+         EXPECT_EQ(Field(next, "Pet", "PetCompanionController", "player"), "Players/Player");  // off its pad
+       }},
+      {"the second character", PayPad(*this, "-8", "-6"),
+       [](const Json& next) {
+         EXPECT_EQ(Field(next, "VantorraGameManager", "VantorraGameManager", "CurrentPlayerSteal"),
+                   "Env/CharacterPad/PlayerTwo");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reward);
+    std::filesystem::remove_all(dir / "data");
+    ASSERT_EQ(Play(c.firstRun + "wait 0.5\n"), kExitOk);
+    ASSERT_EQ(Play("wait 0.5\n" + DumpTo("next")), kExitOk);
+    c.check(Read("next"));
+  }
 }
 
 }  // namespace

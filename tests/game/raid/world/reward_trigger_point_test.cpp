@@ -4,6 +4,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/physics/character_controller.h"
+#include "game/foundation/selected_character.h"
 #include "game/raid/camera/nav_mesh_path_visualizer.h"
 #include "tests/game/raid/world/world_fixture.h"
 
@@ -115,7 +116,7 @@ TEST_F(RewardTriggerPointTest, StoredProgressAndUnlockAreReadWhenThePadFirstRuns
   world.Tick(0.02f);
   EXPECT_EQ(pad->WatchedAds, 2);
   EXPECT_EQ(pad->VideoCounter->text, "2/3");
-  EXPECT_TRUE(pad->Tool->activeSelf());  // shown again, nothing granted
+  EXPECT_TRUE(pad->Tool->activeSelf());  // shown again
   EXPECT_TRUE(pad->particles->isPlaying());
 }
 
@@ -226,21 +227,24 @@ TEST_F(CharacterSwapTest, TheSwapParksTheCurrentCharacterOnThePadAndOffersItNext
   EXPECT_EQ(pad->Player.get(), second);
 }
 
-TEST_F(CharacterSwapTest, ARestartSwitchesOffTheSwappedInCharacterAndThePadOffersItAgain) {
+// The character taken on the pad is the selected one, so a restart starts with it; swapping
+// back selects the first again.
+TEST_F(CharacterSwapTest, ARestartStartsWithTheSwappedInCharacterAndThePadOffersTheOneItParked) {
   Unlock(first);
   ASSERT_EQ(game->CurrentPlayerSteal.get(), second);
+  EXPECT_EQ(Pref(SelectedCharacter::Key), 1);
   game->StartGame();
-  EXPECT_EQ(game->CurrentPlayerSteal.get(), first);
-  EXPECT_TRUE(first->enabled());
-  EXPECT_FALSE(second->enabled());
-  EXPECT_FALSE(second->animator->enabled());
-  EXPECT_FALSE(second->controller->enabled());
-
-  // The pad's character is the current one again: it offers the one it handed out.
-  Run(15.1f, 0.1f);
-  Unlock(first);
   EXPECT_EQ(game->CurrentPlayerSteal.get(), second);
+  EXPECT_TRUE(second->enabled());
   EXPECT_FALSE(first->enabled());
+  EXPECT_FALSE(first->animator->enabled());
+  EXPECT_FALSE(first->controller->enabled());
+
+  Run(15.1f, 0.1f);
+  Unlock(second);
+  EXPECT_EQ(game->CurrentPlayerSteal.get(), first);
+  EXPECT_FALSE(second->enabled());
+  EXPECT_EQ(Pref(SelectedCharacter::Key), 0);
 }
 
 TEST_F(CharacterSwapTest, WhenThePadsCharacterStartsTheRunItOffersTheOneWaitingInItsPlace) {
