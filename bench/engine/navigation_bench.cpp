@@ -1,7 +1,9 @@
-// Navigation costs on a 100 m x 100 m level with 200 boxes. Run:
+// Navigation costs on a 100 m x 100 m level with 200 boxes (the crowd also on levels grown with
+// its size). Run:
 //   engine_bench --benchmark_filter='BM_Nav'
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -22,10 +24,12 @@ constexpr float kFrame = 1.0f / 60;
 
 class Level {
  public:
-  explicit Level(int boxes = 200) : random_(7) {
-    Box({0, -0.5f, 0}, {100, 1, 100}, 0);
-    std::uniform_real_distribution<float> place(-46, 46), side(1, 4), turn(0, 360);
-    for (int i = 0; i < boxes; ++i) Box({place(random_), 1, place(random_)}, {side(random_), 2, side(random_)}, turn(random_));
+  // scale widens the ground and adds boxes with its area, so box density stays the same.
+  explicit Level(int boxes = 200, float scale = 1) : random_(7), half_(48 * scale) {
+    Box({0, -0.5f, 0}, {100 * scale, 1, 100 * scale}, 0);
+    std::uniform_real_distribution<float> place(-46 * scale, 46 * scale), side(1, 4), turn(0, 360);
+    const int count = static_cast<int>(std::lround(boxes * scale * scale));
+    for (int i = 0; i < count; ++i) Box({place(random_), 1, place(random_)}, {side(random_), 2, side(random_)}, turn(random_));
   }
   // The ground split in two by a wall along x = 0 with a 6 m opening in the middle.
   static std::unique_ptr<Level> WithOpening() {
@@ -38,7 +42,7 @@ class Level {
   NavigationSystem& navigation() { return world_.System<NavigationSystem>(); }
   // A random point on the mesh.
   Vector3 OpenPoint() {
-    std::uniform_real_distribution<float> place(-48, 48);
+    std::uniform_real_distribution<float> place(-half_, half_);
     NavMeshHit hit;
     for (;;)
       if (NavMesh::SamplePosition({place(random_), 0, place(random_)}, hit, 1.0f, NavMesh::AllAreas)) return hit.position;
@@ -54,6 +58,7 @@ class Level {
   }
   World world_;
   std::mt19937 random_;
+  float half_;
 };
 
 void BM_NavBake100m(benchmark::State& state) {
@@ -66,8 +71,7 @@ BENCHMARK(BM_NavBake100m)->Unit(benchmark::kMillisecond);
 // One frame of the crowd: every agent steered, avoided, moved and written back. Every agent
 // walks all the time (one near its destination is sent on to the next, untimed), so the
 // state, and the walking count, do not depend on how many frames the run takes.
-void BM_NavCrowdUpdate(benchmark::State& state) {
-  Level level;
+void RunCrowd(benchmark::State& state, Level& level) {
   NavMesh::Bake();
   struct Walker {
     NavMeshAgent* agent;
@@ -109,7 +113,22 @@ void BM_NavCrowdUpdate(benchmark::State& state) {
   state.counters["per_agent"] = benchmark::Counter(static_cast<double>(state.range(0)),
                                                    benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+// Every crowd on the same 100 m level: more agents also means a more crowded level.
+void BM_NavCrowdUpdate(benchmark::State& state) {
+  Level level;
+  RunCrowd(state, level);
+}
 BENCHMARK(BM_NavCrowdUpdate)->Arg(8)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+// The level grows with the crowd (64 agents on the 100 m level, 256 on 200 m with four times the
+// boxes), so every size meets as many neighbours and walls: what is left of the growth is the
+// crowd's size itself.
+void BM_NavCrowdUpdateSameDensity(benchmark::State& state) {
+  Level level(200, std::sqrt(static_cast<float>(state.range(0)) / 64));
+  RunCrowd(state, level);
+}
+BENCHMARK(BM_NavCrowdUpdateSameDensity)->Arg(8)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 // A gate switched on or off and the frame that carves it; framesToReflect counts the frames
 // until a path across the gate sees the change.

@@ -44,12 +44,9 @@ bool Reasonable(const Vector3& v) {
 // the square of the radius; no character comes near this.
 constexpr float kMaxAgentRadius = 100.0f;
 
-// The component's tuning, with anything negative, not a number or absurdly wide replaced (and
-// flagged).
-struct Tuning {
-  float speed, acceleration, angularSpeed, stoppingDistance, radius, height, baseOffset;
-};
+using Tuning = AgentTuning;
 
+// The component's tuning, cleaned (and flagged when anything had to be replaced).
 Tuning TuningOf(const NavMeshAgent& c, bool& bad) {
   auto nonNegative = [&](float v) {
     if (std::isfinite(v) && v >= 0) return v;
@@ -104,6 +101,7 @@ void CrowdDriver::CreateCrowd(int capacity, float maxRadius) {
     return;
   }
   capacity_ = capacity;
+  ++crowdGeneration_;
   maxRadius_ = maxRadius;
   activeCount_ = 0;
   // Five directions on two rings, one refinement: smooth enough for a crowd, cheap enough for
@@ -221,8 +219,11 @@ bool CrowdDriver::AddToCrowd(int slot, const Vector3& meshPoint, std::uint32_t r
     RebuildCrowd(capacity, radius);
     if (!crowd_) return false;
   }
+  if (bad)
+    Warn(a, kWarnTuning,
+         "NavMeshAgent has a negative or non-finite speed, acceleration, size or offset, or too wide a radius");
   dtCrowdAgentParams params;
-  MakeParams(a, *c, Motion{0, false}, params);
+  MakeParams(a, *c, t, Motion{0, false}, params);
   int index = crowd_->addAgent(Ptr(meshPoint), &params);
   if (index < 0) return false;
   PlaceCrowdAgent(*crowd_->getEditableAgent(index), meshPoint, ref);
@@ -428,7 +429,7 @@ void CrowdDriver::RepairAfterMeshChange(int slot) {
 void CrowdDriver::TakeOverReplans(int slot) {
   Agent& a = agents_[slot];
   dtCrowdAgent* ag = CrowdAgent(a);
-  NavMeshAgent* c = ComponentOf(a);
+  const NavMeshAgent* c = a.stepComponent;
   if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
     if (!PlaceNear(slot, ToVector(ag->npos), OnMiss::LeaveMesh, kWarnPlacement,
                    "NavMeshAgent lost the navigation mesh under it"))
@@ -494,8 +495,9 @@ float CrowdDriver::ExactRemaining(const Agent& a) const {
 // near the end to brake to a stand at the stopping distance. On the last stretch the agent
 // also stops avoiding: avoidance keeps a radius off the mesh's edge, so an end on an edge (a
 // partial path, a destination by a wall) would never be reached.
-CrowdDriver::Motion CrowdDriver::MotionFor(const Agent& a, const NavMeshAgent& c, float speed, float acceleration,
-                                           float stoppingDistance, float radius) const {
+CrowdDriver::Motion CrowdDriver::MotionFor(const Agent& a, const NavMeshAgent& c, const Tuning& t) const {
+  const float speed = t.speed, acceleration = t.acceleration, stoppingDistance = t.stoppingDistance;
+  const float radius = t.radius;
   if (!a.hasDestination || c.isStopped || a.status == NavMeshPathStatus::PathInvalid) return {0, false};
   const dtCrowdAgent* ag = CrowdAgent(a);
   const Vector3 target = ToVector(ag->corridor.getTarget());
@@ -540,12 +542,8 @@ bool CrowdDriver::OnCollisionCourse(const dtCrowdAgent& ag) const {
   return false;
 }
 
-void CrowdDriver::MakeParams(Agent& a, const NavMeshAgent& c, Motion motion, dtCrowdAgentParams& p) {
-  bool bad = false;
-  Tuning t = TuningOf(c, bad);
-  if (bad)
-    Warn(a, kWarnTuning,
-         "NavMeshAgent has a negative or non-finite speed, acceleration, size or offset, or too wide a radius");
+void CrowdDriver::MakeParams(Agent& a, const NavMeshAgent& c, const Tuning& t, Motion motion,
+                             dtCrowdAgentParams& p) {
   p = dtCrowdAgentParams{};
   p.radius = std::min(t.radius, maxRadius_ > 0 ? maxRadius_ : t.radius);
   p.height = t.height;
@@ -563,20 +561,17 @@ void CrowdDriver::MakeParams(Agent& a, const NavMeshAgent& c, Motion motion, dtC
 
 void CrowdDriver::ApplyParameters(int slot) {
   Agent& a = agents_[slot];
-  NavMeshAgent* c = ComponentOf(a);
-  bool bad = false;
-  Tuning t = TuningOf(*c, bad);
+  const NavMeshAgent& c = *a.stepComponent;
   dtCrowdAgentParams p;
-  MakeParams(a, *c, MotionFor(a, *c, t.speed, t.acceleration, t.stoppingDistance, t.radius), p);
+  MakeParams(a, c, a.tuning, MotionFor(a, c, a.tuning), p);
   crowd_->updateAgentParameters(a.crowd, &p);
 }
 
 void CrowdDriver::WriteBack(int slot, float simulated) {
   Agent& a = agents_[slot];
   dtCrowdAgent* ag = CrowdAgent(a);
-  NavMeshAgent* c = ComponentOf(a);
-  bool bad = false;
-  Tuning t = TuningOf(*c, bad);
+  NavMeshAgent* c = a.stepComponent;
+  const Tuning& t = a.tuning;
 
   // Pushes between agents come on top of the steering; never let the sum beat the top speed.
   // Speed is over the ground, as the crowd steers: slopes and steps add their height.
@@ -668,49 +663,69 @@ void CrowdDriver::AttachMesh(BakedNavMesh* mesh) {
 void CrowdDriver::Step(float deltaTime) {
   if (!mesh_ || !crowd_) return;
   ++epoch_;
+  const bool moves = deltaTime > 0 && std::isfinite(deltaTime);
+  const float simulated = moves ? std::min(deltaTime, kMaxStep * kMaxSubSteps) : 0.0f;
+  const int steps = moves ? std::max(1, static_cast<int>(std::ceil(simulated / kMaxStep - 1e-4f))) : 0;
+  const float step = moves ? simulated / steps : 0.0f;
+  const std::uint32_t generation = crowdGeneration_;
+
+  // One pass before the crowd moves (a few hundred agents' components, transforms and crowd
+  // entries do not stay in the cache between passes): placement of moved agents, path repair,
+  // where this frame's move starts, and the first step's steering parameters.
   const int count = static_cast<int>(agents_.size());
   for (int slot = 0; slot < count; ++slot) {
     Agent& a = agents_[slot];
+    a.stepComponent = nullptr;
     if (!a.used) continue;
     NavMeshAgent* c = ComponentOf(a);
     if (!c) {
       Remove(slot);
       continue;
     }
-    Vector3 position = c->transform()->position();
+    const Vector3 position = c->transform()->position();
+    bool bad = false;
+    const Tuning tuning = TuningOf(*c, bad);
     if (a.crowd < 0) {
       if (!(position == a.lastPlacementTry)) TryPlace(slot, position);
-      continue;
+      if (a.crowd < 0) continue;
+    } else {
+      if (tuning.radius > maxRadius_) RebuildCrowd(capacity_, tuning.radius);  // a wider agent than the crowd was made for
+      if (!crowd_) return;
+      if (!IsFinite(position) || Distance(position, a.lastWritten) > kCodeMoveTolerance) FollowCodeMove(slot);
+      if (a.crowd >= 0 && meshChanged_) RepairAfterMeshChange(slot);
+      if (a.crowd >= 0 && a.truncated && CrowdAgent(a)->corridor.getPathCount() < kContinueBelow) PlanPath(slot);
+      if (a.crowd < 0) continue;
     }
-    bool bad = false;
-    const float radius = TuningOf(*c, bad).radius;
-    if (radius > maxRadius_) RebuildCrowd(capacity_, radius);  // a wider agent than the crowd was made for
-    if (!crowd_) return;
-    if (!IsFinite(position) || Distance(position, a.lastWritten) > kCodeMoveTolerance) FollowCodeMove(slot);
-    if (a.crowd >= 0 && meshChanged_) RepairAfterMeshChange(slot);
-    if (a.crowd >= 0 && a.truncated && CrowdAgent(a)->corridor.getPathCount() < kContinueBelow) PlanPath(slot);
+    a.tuning = tuning;
+    if (bad)
+      Warn(a, kWarnTuning,
+           "NavMeshAgent has a negative or non-finite speed, acceleration, size or offset, or too wide a radius");
+    a.stepComponent = c;
+    if (!moves) continue;
+    const dtCrowdAgent* ag = CrowdAgent(a);
+    a.frameStart = ToVector(ag->npos);
+    a.frameStartRef = ag->corridor.getFirstPoly();
+    if (crowdGeneration_ == generation) ApplyParameters(slot);
   }
   meshChanged_ = false;
-  if (!(deltaTime > 0) || !std::isfinite(deltaTime)) return;
+  if (!moves) return;
+  // A crowd made anew in the pass (more agents, a wider one) lost the parameters set before.
+  const bool remade = crowdGeneration_ != generation;
 
-  const float simulated = std::min(deltaTime, kMaxStep * kMaxSubSteps);
-  const int steps = std::max(1, static_cast<int>(std::ceil(simulated / kMaxStep - 1e-4f)));
-  const float step = simulated / steps;
-  for (Agent& a : agents_)
-    if (dtCrowdAgent* ag = CrowdAgent(a)) {
-      a.frameStart = ToVector(ag->npos);
-      a.frameStartRef = ag->corridor.getFirstPoly();
-    }
+  auto stepping = [this](const Agent& a) { return a.stepComponent && a.crowd >= 0; };
   for (int s = 0; s < steps; ++s) {
-    for (int slot = 0; slot < count; ++slot)
-      if (agents_[slot].used && agents_[slot].crowd >= 0) ApplyParameters(slot);
+    if (s > 0 || remade)
+      for (int slot = 0; slot < count; ++slot)
+        if (stepping(agents_[slot])) ApplyParameters(slot);
     crowd_->update(step, nullptr);
     ++epoch_;
-    for (int slot = 0; slot < count; ++slot)
-      if (agents_[slot].used && agents_[slot].crowd >= 0) TakeOverReplans(slot);
+    const bool last = s == steps - 1;
+    for (int slot = 0; slot < count; ++slot) {
+      if (!stepping(agents_[slot])) continue;
+      TakeOverReplans(slot);
+      if (last && stepping(agents_[slot])) WriteBack(slot, simulated);
+    }
   }
-  for (int slot = 0; slot < count; ++slot)
-    if (agents_[slot].used && agents_[slot].crowd >= 0) WriteBack(slot, simulated);
   ++epoch_;
 }
 

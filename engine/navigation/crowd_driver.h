@@ -22,6 +22,11 @@ namespace rr::nav {
 
 class BakedNavMesh;
 
+// A NavMeshAgent's tuning, with anything negative, not a number or absurdly wide replaced.
+struct AgentTuning {
+  float speed, acceleration, angularSpeed, stoppingDistance, radius, height, baseOffset;
+};
+
 class CrowdDriver {
  public:
   CrowdDriver();
@@ -66,6 +71,9 @@ class CrowdDriver {
     std::uint8_t warned = 0;      // kinds of bad input already logged
     mutable std::uint64_t remainingEpoch = 0;
     mutable float remaining = 0;
+    // Resolved in Step's first pass for its later ones; not for use outside Step.
+    NavMeshAgent* stepComponent = nullptr;
+    AgentTuning tuning{};
   };
   enum Warning : std::uint8_t {
     kWarnPlacement = 1, kWarnDestination = 2, kWarnNotOnMesh = 4, kWarnNotANumber = 8, kWarnTuning = 16,
@@ -99,7 +107,6 @@ class CrowdDriver {
   void StopAtBreak(int slot);
   void StopMoving(int slot);
   void RepairAfterMeshChange(int slot);
-  void TakeOverReplans(int slot);
   float StraightLength(const Vector3& from, const Vector3& to, const std::uint32_t* polys, int count) const;
   float ExactRemaining(const Agent& a) const;
   bool OnCollisionCourse(const dtCrowdAgent& ag) const;
@@ -107,15 +114,17 @@ class CrowdDriver {
     float maxSpeed;
     bool avoid;  // steer around other agents and the mesh's edges
   };
-  Motion MotionFor(const Agent& a, const NavMeshAgent& c, float speed, float acceleration, float stoppingDistance,
-                   float radius) const;
-  void MakeParams(Agent& a, const NavMeshAgent& c, Motion motion, dtCrowdAgentParams& params);
+  Motion MotionFor(const Agent& a, const NavMeshAgent& c, const AgentTuning& t) const;
+  void MakeParams(Agent& a, const NavMeshAgent& c, const AgentTuning& t, Motion motion, dtCrowdAgentParams& params);
+  // These three run inside Step, on the component and tuning it resolved.
   void ApplyParameters(int slot);
+  void TakeOverReplans(int slot);
   void WriteBack(int slot, float simulated);
 
   BakedNavMesh* mesh_ = nullptr;
   dtCrowd* crowd_ = nullptr;
   int capacity_ = 0;
+  std::uint32_t crowdGeneration_ = 0;  // bumped whenever the crowd is made anew
   int activeCount_ = 0;
   float maxRadius_ = 0;
   float avoidanceHorizon_ = 0;  // seconds
