@@ -69,8 +69,11 @@ void BM_NavBake100m(benchmark::State& state) {
 BENCHMARK(BM_NavBake100m)->Unit(benchmark::kMillisecond);
 
 // One frame of the crowd: every agent steered, avoided, moved and written back. Every agent
-// walks all the time (one near its destination is sent on to the next, untimed), so the
-// state, and the walking count, do not depend on how many frames the run takes.
+// walks all the time (one near its destination is sent on to the next, untimed). Crowds still
+// bunch up over time (two streams meeting in a gap between boxes hold each other up, and more
+// agents join the knot), so every size and every run plays the same frames: a fixed count, the
+// same 20 s of walking, instead of as many as the timer asks for.
+constexpr int kCrowdFrames = 1200;
 void RunCrowd(benchmark::State& state, Level& level) {
   NavMesh::Bake();
   struct Walker {
@@ -119,7 +122,7 @@ void BM_NavCrowdUpdate(benchmark::State& state) {
   Level level;
   RunCrowd(state, level);
 }
-BENCHMARK(BM_NavCrowdUpdate)->Arg(8)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavCrowdUpdate)->Arg(8)->Arg(64)->Arg(256)->Iterations(kCrowdFrames)->Unit(benchmark::kMicrosecond);
 
 // The level grows with the crowd (64 agents on the 100 m level, 256 on 200 m with four times the
 // boxes), so every size meets as many neighbours and walls: what is left of the growth is the
@@ -128,7 +131,8 @@ void BM_NavCrowdUpdateSameDensity(benchmark::State& state) {
   Level level(200, std::sqrt(static_cast<float>(state.range(0)) / 64));
   RunCrowd(state, level);
 }
-BENCHMARK(BM_NavCrowdUpdateSameDensity)->Arg(8)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavCrowdUpdateSameDensity)->Arg(8)->Arg(64)->Arg(256)->Iterations(kCrowdFrames)->Unit(
+    benchmark::kMicrosecond);
 
 // A gate switched on or off and the frame that carves it; framesToReflect counts the frames
 // until a path across the gate sees the change.
