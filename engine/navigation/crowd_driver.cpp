@@ -591,7 +591,7 @@ void CrowdDriver::WriteBack(int slot, float simulated) {
     }
   }
 
-  Transform* transform = c->transform();
+  Transform* transform = a.transform;
   Vector3 position = ToVector(ag->npos) + Vector3(0, t.baseOffset, 0);
   if (!IsFinite(position)) {
     Warn(a, kWarnNotANumber, "NavMeshAgent's position became a value that is not a number; it left the mesh");
@@ -601,7 +601,7 @@ void CrowdDriver::WriteBack(int slot, float simulated) {
   if (transform->position() != position) transform->SetPosition(position);
   a.lastWritten = transform->position();
 
-  if (c->updateRotation) {
+  if (a.updateRotation) {
     const Vector3 heading(ag->vel[0], 0, ag->vel[2]);
     const float speed2 = SqrMagnitude(heading);
     if (speed2 > 1e-4f) {
@@ -682,7 +682,7 @@ void CrowdDriver::Step(float deltaTime) {
       Remove(slot);
       continue;
     }
-    const Vector3 position = c->transform()->position();
+    const Vector3 position = a.transform->position();
     bool bad = false;
     const Tuning tuning = TuningOf(*c, bad);
     if (a.crowd < 0) {
@@ -697,6 +697,7 @@ void CrowdDriver::Step(float deltaTime) {
       if (a.crowd < 0) continue;
     }
     a.tuning = tuning;
+    a.updateRotation = c->updateRotation;
     if (bad)
       Warn(a, kWarnTuning,
            "NavMeshAgent has a negative or non-finite speed, acceleration, size or offset, or too wide a radius");
@@ -736,6 +737,7 @@ int CrowdDriver::Add(NavMeshAgent& agent) {
   Agent& a = agents_[slot];
   a = Agent{};
   a.component = &agent;
+  a.transform = agent.transform();
   a.used = true;
   if (mesh_) TryPlace(slot, agent.transform()->position());
   return slot;

@@ -16,6 +16,7 @@ struct dtCrowdAgentParams;
 
 namespace rr {
 class NavMeshAgent;
+class Transform;
 }
 
 namespace rr::nav {
@@ -56,6 +57,10 @@ class CrowdDriver {
  private:
   struct Agent {
     Ref<NavMeshAgent> component;
+    // The component's transform, read without going through the component and its object (a
+    // few hundred agents do not keep those in the cache). It lives as long as its object, so
+    // it is safe to use whenever the component still resolves.
+    Transform* transform = nullptr;
     bool used = false;
     int crowd = -1;               // index in the crowd while on the mesh
     bool hasDestination = false;
@@ -74,6 +79,7 @@ class CrowdDriver {
     // Resolved in Step's first pass for its later ones; not for use outside Step.
     NavMeshAgent* stepComponent = nullptr;
     AgentTuning tuning{};
+    bool updateRotation = false;
   };
   enum Warning : std::uint8_t {
     kWarnPlacement = 1, kWarnDestination = 2, kWarnNotOnMesh = 4, kWarnNotANumber = 8, kWarnTuning = 16,
