@@ -16,19 +16,37 @@ uniform vec2 uViewport;
 uniform float uOutline;  // pixels to push the surface out along its normal; 0 for none
 uniform mat4 uLightViewProj;
 uniform float uShadowOffset;  // world units to move along the normal before the shadow look-up
-out vec3 vNormal;
-out vec3 vWorld;
+uniform vec3 uLightDir;    // direction the light travels
+uniform vec3 uFillDir;     // the fill light's, unshadowed
+uniform vec3 uFillColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform int uFogMode;      // 0 none, 1 linear, 2 exponential
+uniform vec3 uFogParams;   // density, start, end
 out vec4 vColor;
 out vec3 vEmission;
 out vec4 vShadowPos;  // w: 0 for surfaces that take no shadows
+// The light is worked out per corner (every light is directional and has no highlight, so a
+// flat face is lit exactly and a round one smoothly): what every pixel pays for is the
+// shadow look-up alone.
+out vec3 vLight;  // ambient and fill
+out float vSun;   // the sun's diffuse share, before the shadow
+out float vFog;   // 1: no fog
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
   // Normals under a non-uniform scale: divide by the squared axis scales.
   vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
   vec3 n = normalize(mat3(m) * (aNormal / max(s2, vec3(1e-8))));
-  vNormal = n;
-  vWorld = w.xyz;
+  vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+  vLight = ambient + uFillColor * max(dot(n, -uFillDir), 0.0);
+  vSun = max(dot(n, -uLightDir), 0.0);
+  float d = distance(w.xyz, uCameraPos);
+  vFog = uFogMode == 0 ? 1.0
+       : uFogMode == 1 ? clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0)
+                       : exp(-uFogParams.x * d);
   vColor = iColor;
   vEmission = iEmission.rgb;
   // Looked up a little off the surface, so a face does not shadow itself.
@@ -46,21 +64,13 @@ void main() {
 )";
 
 inline constexpr const char* kLitFragment = R"(
-in vec3 vNormal;
-in vec3 vWorld;
 in vec4 vColor;
 in vec3 vEmission;
 in vec4 vShadowPos;
-uniform vec3 uLightDir;    // direction the light travels
+in vec3 vLight;
+in float vSun;
+in float vFog;
 uniform vec3 uLightColor;  // colour times intensity
-uniform vec3 uFillDir;     // the fill light's, unshadowed
-uniform vec3 uFillColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientEquator;
-uniform vec3 uAmbientGround;
-uniform vec3 uCameraPos;
-uniform int uFogMode;      // 0 none, 1 linear, 2 exponential
-uniform vec3 uFogParams;   // density, start, end
 uniform vec3 uFogColor;
 uniform vec4 uFlatColor;   // alpha > 0: draw this colour unlit (outlines)
 uniform highp sampler2DShadow uShadowMap;
@@ -81,20 +91,11 @@ void main() {
     fragColor = uFlatColor;
     return;
   }
-  vec3 n = normalize(vNormal);
-  vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
-  float diffuse = max(dot(n, -uLightDir), 0.0);
-  if (diffuse > 0.0 && uShadow.x > 0.0 && vShadowPos.w > 0.5)
-    diffuse *= 1.0 - uShadow.x * (1.0 - Sunlit(vShadowPos.xyz * 0.5 + 0.5));
-  float fill = max(dot(n, -uFillDir), 0.0);
-  vec3 c = vColor.rgb * (ambient + uLightColor * diffuse + uFillColor * fill) + vEmission;
-  if (uFogMode != 0) {
-    float d = distance(vWorld, uCameraPos);
-    float f = uFogMode == 1 ? clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0)
-                            : exp(-uFogParams.x * d);
-    c = mix(uFogColor, c, f);
-  }
-  fragColor = vec4(c, vColor.a);
+  float sun = vSun;
+  if (sun > 0.0 && uShadow.x > 0.0 && vShadowPos.w > 0.5)
+    sun *= 1.0 - uShadow.x * (1.0 - Sunlit(vShadowPos.xyz * 0.5 + 0.5));
+  vec3 c = vColor.rgb * (vLight + uLightColor * sun) + vEmission;
+  fragColor = vec4(mix(uFogColor, c, vFog), vColor.a);
 }
 )";
 
