@@ -166,7 +166,10 @@ bool Renderer::Impl::EnsureShadowMap(int size) {
   if (!shadowTexture) glGenTextures(1, &shadowTexture);
   if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // Sixteen bits of depth over the sun's 300 m are steps of under 5 mm, far finer than the
+  // offsets that keep faces from shadowing themselves; a software rasteriser filters them for
+  // less than deeper formats.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
