@@ -17,6 +17,7 @@ uniform float uOutline;  // pixels to push the surface out along its normal; 0 f
 uniform mat4 uLightViewProj;
 uniform float uShadowOffset;  // world units to move along the normal before the shadow look-up
 uniform vec3 uLightDir;    // direction the light travels
+uniform vec3 uLightColor;  // colour times intensity
 uniform vec3 uFillDir;     // the fill light's, unshadowed
 uniform vec3 uFillColor;
 uniform vec3 uAmbientSky;
@@ -25,15 +26,13 @@ uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
 uniform int uFogMode;      // 0 none, 1 linear, 2 exponential
 uniform vec3 uFogParams;   // density, start, end
-out vec4 vColor;
-out vec3 vEmission;
-out vec4 vShadowPos;  // w: 0 for surfaces that take no shadows
+uniform vec3 uFogColor;
 // The light is worked out per corner (every light is directional and has no highlight, so a
-// flat face is lit exactly and a round one smoothly): what every pixel pays for is the
-// shadow look-up alone.
-out vec3 vLight;  // ambient and fill
-out float vSun;   // the sun's diffuse share, before the shadow
-out float vFog;   // 1: no fog
+// flat face is lit exactly and a round one smoothly), fogged there too, and split in what the
+// sun adds and the rest: a pixel pays for its shadow look-up and one multiply-add.
+out vec4 vUnlit;      // ambient, fill and glow, fogged; a: the surface's alpha
+out vec4 vSunlit;     // what the unshadowed sun adds, fogged; a: 1 for surfaces that take shadows
+out vec3 vShadowPos;  // in the sun's clip space
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
@@ -41,16 +40,16 @@ void main() {
   vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
   vec3 n = normalize(mat3(m) * (aNormal / max(s2, vec3(1e-8))));
   vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
-  vLight = ambient + uFillColor * max(dot(n, -uFillDir), 0.0);
-  vSun = max(dot(n, -uLightDir), 0.0);
+  vec3 rest = iColor.rgb * (ambient + uFillColor * max(dot(n, -uFillDir), 0.0)) + iEmission.rgb;
+  vec3 sun = iColor.rgb * uLightColor * max(dot(n, -uLightDir), 0.0);
   float d = distance(w.xyz, uCameraPos);
-  vFog = uFogMode == 0 ? 1.0
-       : uFogMode == 1 ? clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0)
-                       : exp(-uFogParams.x * d);
-  vColor = iColor;
-  vEmission = iEmission.rgb;
+  float fog = uFogMode == 0 ? 1.0
+            : uFogMode == 1 ? clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0)
+                            : exp(-uFogParams.x * d);
+  vUnlit = vec4(mix(uFogColor, rest, fog), iColor.a);
+  vSunlit = vec4(sun * fog, iEmission.a);
   // Looked up a little off the surface, so a face does not shadow itself.
-  vShadowPos = vec4((uLightViewProj * vec4(w.xyz + n * uShadowOffset, 1.0)).xyz, iEmission.a);
+  vShadowPos = (uLightViewProj * vec4(w.xyz + n * uShadowOffset, 1.0)).xyz;
   vec4 clip = uViewProj * w;
   if (uOutline > 0.0) {
     // Grow the shape on screen away from its own centre, so flat faces stay joined at edges.
@@ -64,14 +63,9 @@ void main() {
 )";
 
 inline constexpr const char* kLitFragment = R"(
-in vec4 vColor;
-in vec3 vEmission;
-in vec4 vShadowPos;
-in vec3 vLight;
-in float vSun;
-in float vFog;
-uniform vec3 uLightColor;  // colour times intensity
-uniform vec3 uFogColor;
+in vec4 vUnlit;
+in vec4 vSunlit;
+in vec3 vShadowPos;
 uniform vec4 uFlatColor;   // alpha > 0: draw this colour unlit (outlines)
 uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uShadow;      // strength (0: no shadows), one texel in the map's 0..1, edge fade
@@ -91,11 +85,9 @@ void main() {
     fragColor = uFlatColor;
     return;
   }
-  float sun = vSun;
-  if (sun > 0.0 && uShadow.x > 0.0 && vShadowPos.w > 0.5)
-    sun *= 1.0 - uShadow.x * (1.0 - Sunlit(vShadowPos.xyz * 0.5 + 0.5));
-  vec3 c = vColor.rgb * (vLight + uLightColor * sun) + vEmission;
-  fragColor = vec4(mix(uFogColor, c, vFog), vColor.a);
+  float sun = 1.0;
+  if (uShadow.x > 0.0 && vSunlit.a > 0.5) sun = 1.0 - uShadow.x * (1.0 - Sunlit(vShadowPos * 0.5 + 0.5));
+  fragColor = vec4(vUnlit.rgb + vSunlit.rgb * sun, vUnlit.a);
 }
 )";
 
