@@ -28,6 +28,8 @@ int Log2(int v) {
 
 bool Finite(float v) { return std::isfinite(v); }
 
+constexpr float kMaxAgentCells = 255;
+
 std::string ValidateSettings(const NavMeshBuildSettings& s) {
   if (!Finite(s.agentRadius) || s.agentRadius < 0) return "agentRadius must be 0 or more";
   if (!Finite(s.agentHeight) || s.agentHeight <= 0) return "agentHeight must be more than 0";
@@ -37,6 +39,10 @@ std::string ValidateSettings(const NavMeshBuildSettings& s) {
   if (!Finite(s.cellHeight) || s.cellHeight < 0.01f) return "cellHeight must be at least 0.01";
   if (s.tileSize < 16 || s.tileSize > 255) return "tileSize must be within [16, 255]";
   if (s.maxObstacles < 1 || s.maxObstacles > 65535) return "maxObstacles must be within [1, 65535]";
+  // Recast counts an agent in voxels, and a layer's heights in bytes.
+  if (s.agentRadius / s.cellSize > kMaxAgentCells) return "agentRadius must be at most 255 cellSize";
+  if (s.agentHeight / s.cellHeight > kMaxAgentCells) return "agentHeight must be at most 255 cellHeight";
+  if (s.agentClimb / s.cellHeight > kMaxAgentCells) return "agentClimb must be at most 255 cellHeight";
   return {};
 }
 

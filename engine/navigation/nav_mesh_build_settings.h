@@ -1,6 +1,7 @@
 #pragma once
 // How the navigation mesh is baked: the agent it is cut for, the voxel grid it is built on and
-// which layers count. Lengths in metres, angles in degrees.
+// which layers count. Lengths in metres, angles in degrees; the agent at most 255 voxels across
+// (radius over cellSize) and high (height and climb over cellHeight).
 #include <cstdint>
 
 #include "engine/core/layer_mask.h"

@@ -143,6 +143,7 @@ struct PreferenceStore::Impl {
   // existing file has not been read: nothing is written to it until it has been, and reading
   // it merges its rows under the pending changes, each as its Merge says.
   bool inSync = false;
+  bool carried = false;  // the damaged file's rows were kept in memory (HandleDamage says so)
   bool failureLogged = false;
 
   const char* Vfs() const { return options.vfs.empty() ? nullptr : options.vfs.c_str(); }
@@ -338,6 +339,15 @@ struct PreferenceStore::Impl {
         loaded.emplace(std::move(key), std::move(*value));
     }
     if (rc != SQLITE_DONE) return Fail(rc, error);
+    // A header asking for a newer SQLite to write the file (a damaged write-version byte) reads
+    // but never takes a save, though the file may be written. What it holds is kept in memory,
+    // so the fresh file that takes its place after it is moved aside starts with it. (A file
+    // the system keeps read-only is only unavailable for now.)
+    if (sqlite3_db_readonly(db, "main") == 1 && ::access(file.c_str(), W_OK) == 0) {
+      if (!inSync && !clearPending) MergeUnderPending(loaded);
+      carried = true;
+      return Damaged("it can be read but not written", error);
+    }
 
     // WAL: a commit is one append and one fsync of the log, and a torn append is discarded by
     // its checksums. With synchronous=FULL that fsync happens before COMMIT returns, so an
@@ -510,8 +520,9 @@ struct PreferenceStore::Impl {
       *error = Name() + " is damaged and cannot be moved aside: " + moveError;
       return false;
     }
-    Debug::LogWarning("preferences: " + Name() + " is not a readable store (" + reason +
-                      "); moved it to " + movedTo.string() + " and starting from defaults");
+    Debug::LogWarning("preferences: " + Name() + " is not a readable store (" + reason + "); moved it to " +
+                      movedTo.string() +
+                      (std::exchange(carried, false) ? " and keeping what it held" : " and starting from defaults"));
     return true;
   }
 

@@ -118,7 +118,10 @@ std::string Shown(const Json& v) {
   return s;
 }
 
-std::string ShownNumber(double v) {
+// The shortest text that reads back as v in its own type: a float bound shows as 0.05, not as
+// the double 0.05000000074505806.
+template <class T>
+std::string ShownNumber(T v) {
   char buffer[32];
   const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
   return std::string(buffer, r.ptr);

@@ -108,8 +108,8 @@ void BuildCollectRotsScene() {
   }
 
   auto* nav = GameObject::Create("NavMesh")->AddComponent<SceneNavMeshBaker>();
-  nav->settings.agentRadius = layout::Number(tuning, "capsuleRadius", 0.35f);
-  nav->settings.agentHeight = layout::Number(tuning, "capsuleHeight", 1.8f);
+  nav->settings.agentRadius = layout::CapsuleRadius(tuning);
+  nav->settings.agentHeight = layout::CapsuleHeight(tuning);
   nav->settings.walkableLayers = LayerMask::GetMask({"Ground"});
   nav->settings.obstacleLayers = LayerMask::GetMask({"Default"});
 }

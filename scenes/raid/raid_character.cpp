@@ -16,6 +16,7 @@
 #include "scenes/raid/character_animator_controller.h"
 #include "scenes/raid/player_gun.h"
 #include "scenes/common/rig_look.h"
+#include "scenes/raid/raid_data.h"
 
 namespace rr {
 
@@ -28,8 +29,8 @@ int Layer(const char* name) { return LayerMask::NameToLayer(name); }
 }  // namespace
 
 PlayerCharacterController* BuildRaidCharacter(const Json& entry, const Json& tuning, Transform* parent, HomeBaseZone* base) {
-  const float radius = layout::Number(tuning, "capsuleRadius", 0.35f);
-  const float height = layout::Number(tuning, "capsuleHeight", 1.8f);
+  const float radius = layout::CapsuleRadius(tuning);
+  const float height = layout::CapsuleHeight(tuning);
 
   GameObject* body = GameObject::Create(layout::String(entry, "name", "Player"), parent);
   body->tag = "Player";

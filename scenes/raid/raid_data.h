@@ -12,4 +12,13 @@ const Json& RaidLayout();
 const Json& RotCatalogueData();
 const Json& RaidWorld();
 
+// A character's or guard's capsule from its tuning section ("capsuleRadius", "capsuleHeight"),
+// in metres: 0.05 .. 5 across, 0.2 .. 10 high, so bodies and the nav mesh cut for them stay sane.
+float CapsuleRadius(const Json& tuning);
+float CapsuleHeight(const Json& tuning);
+
+// A place where something stands on the map (Vec3 of j's key): over the ground of
+// raid_layout.json, else one error naming the field and the fallback.
+Vector3 GroundPosition(const Json& j, std::string_view key, Vector3 fallback);
+
 }  // namespace rr::layout

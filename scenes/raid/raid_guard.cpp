@@ -68,8 +68,8 @@ Collider* BuildGuardPatrolArea(const std::string& name, const HomeBaseZone& base
 BaseGuardController* BuildRaidGuard(const std::string& name, const Vector3& position, const Quaternion& rotation,
                                     const Json& look) {
   const Json& t = Tuning();
-  const float height = layout::Number(t, "capsuleHeight", 1.8f);
-  const float radius = layout::Number(t, "capsuleRadius", 0.35f);
+  const float height = layout::CapsuleHeight(t);
+  const float radius = layout::CapsuleRadius(t);
 
   GameObject* g = GameObject::Create(name);
   g->layer = LayerMask::NameToLayer("Enemy");

@@ -97,9 +97,10 @@ void BuildUnlockPads(Transform& env, const std::vector<Ref<GameObject>>& charact
   for (const Json& entry : layout::Member(world, "unlockPads")) {
     const Type type = TypeNamed(layout::String(entry, "type", ""));
     const int id = layout::Int(entry, "id", -1, -1, 1000);
-    PadLook look = BuildPadLook(layout::String(entry, "name", "UnlockPad"), &env, layout::Vec3(entry, "position", Vec3::zero),
-                                size, color, layout::String(entry, "title", "UNLOCK"),
-                                "0/" + std::to_string(required));
+    // A pad holds a character or the pet: it stands on the ground.
+    const Vector3 place = layout::GroundPosition(entry, "position", Vec3::zero);
+    PadLook look = BuildPadLook(layout::String(entry, "name", "UnlockPad"), &env, place, size, color,
+                                layout::String(entry, "title", "UNLOCK"), "0/" + std::to_string(required));
     auto* pad = look.root->AddComponent<RewardTriggerPoint>();
     pad->TriggerID = id;
     pad->triggerType = type;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -91,6 +92,18 @@ TEST(DamagedContent, NamesTheFileAndTheFieldAndDefaultsOrStopsBeforeTheFirstFram
       {"a price past the 32-bit range", "rot_catalogue.json", "CollectRots",
        [](json& j) { j["rots"][0]["basePrice"] = 2147483648.0; }, nullptr, kExitOk,
        "data/rot_catalogue.json: rots[0].basePrice: 2147483648", {}},
+      {"a character four billion metres across", "raid_layout.json", "CollectRots",
+       [](json& j) { j["player"]["capsuleRadius"] = 4294967296.0; }, nullptr, kExitOk,
+       "data/raid_layout.json: player.capsuleRadius: 4294967296.0 is outside 0.05 .. 5; using 0.35", {}},
+      {"a character's pad off the ground", "raid_world.json", "CollectRots",
+       [](json& j) { j["unlockPads"][0]["position"] = json::array({-80, 0, -6}); }, nullptr, kExitOk,
+       "data/raid_world.json: unlockPads[0].position: [-80,0,-6] is off the ground (x -32 .. 32, z -32 .. 32); "
+       "using the default",
+       [](const json& dump) {
+         for (const json& o : dump["objects"])
+           if (o["path"] == "Env/CharacterPad/PlayerTwo")
+             EXPECT_LE(std::fabs(o["position"][0].get<double>()), 32) << "the character waits on the map";
+       }},
       {"a price written as text", "rot_catalogue.json", "CollectRots",
        [](json& j) { j["rots"][1]["basePrice"] = "1200"; }, nullptr, kExitOk,
        "data/rot_catalogue.json: rots[1].basePrice: \"1200\" is not a number", {}},

@@ -148,13 +148,17 @@ TEST_F(NavMeshTest, BadSettingsOrNothingToBakeFailWithOneLineAndKeepTheOldMesh) 
   Ground(10, 10);
   ASSERT_TRUE(Bake());
   const auto triangles = NavMesh::DebugGeometry().triangles.size();
-  NavMeshBuildSettings bad[4] = {Settings(), Settings(), Settings(), Settings()};
+  NavMeshBuildSettings bad[7] = {Settings(), Settings(), Settings(), Settings(), Settings(), Settings(), Settings()};
   bad[0].agentRadius = NAN;
   bad[1].cellSize = 0;
   bad[2].tileSize = 4;
   bad[3].agentSlope = 95;
+  // Agents more voxels across or tall than a tile's voxel counts hold (a layout's slip).
+  bad[4].agentRadius = 4294967296.0f;
+  bad[5].agentHeight = 1e9f;
+  bad[6].agentClimb = 1e12f;
   for (const auto& s : bad) EXPECT_FALSE(NavMesh::Bake(s));
-  EXPECT_EQ(log.Count(LogLevel::Error), 5u);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u + std::size(bad));
   EXPECT_TRUE(NavMesh::hasMesh());
   EXPECT_EQ(NavMesh::DebugGeometry().triangles.size(), triangles);
 

@@ -279,6 +279,32 @@ TEST(PreferenceStoreTest, UnreadableFilesAreMovedAsideWithOneWarning) {
   }
 }
 
+// A header byte asking for a newer SQLite to write the file: it reads, but no save would ever
+// reach it, so the progress it holds goes to a fresh file.
+TEST(PreferenceStoreTest, AFileThatReadsButTakesNoWritesIsCarriedToAFreshOne) {
+  TempDirectory dir;
+  const fs::path file = dir / "prefs.db";
+  WriteStore(file, 3);
+  std::string bytes = ReadBytes(file);
+  bytes[18] = 0x12;  // the file format's write version (2 is a log-journalled file)
+  WriteBytes(file, bytes);
+  const std::string damaged = bytes;
+
+  LogCapture capture;
+  {
+    PreferenceStore store(file);
+    EXPECT_EQ(store.Entries().size(), 3u);
+    store.SetInt("after", 7);
+    ASSERT_TRUE(store.Save());
+  }
+  const Entries reread = Reopen(file);
+  EXPECT_EQ(reread.size(), 4u);
+  EXPECT_EQ(reread.front(), (std::pair<std::string, PreferenceValue>{"after", 7}));
+  EXPECT_EQ(std::get<std::string>(reread.back().second), std::string(200, 'c')) << "key 2 came along";
+  EXPECT_TRUE(ReadBytes(dir / "prefs.db.corrupt-1") == damaged);
+  EXPECT_EQ(capture.CountContaining("prefs.db.corrupt-1"), 1u);
+}
+
 TEST(PreferenceStoreTest, EachDamageGetsItsOwnName) {
   TempDirectory dir;
   const fs::path file = dir / "prefs.db";
