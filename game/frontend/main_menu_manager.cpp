@@ -193,7 +193,10 @@ void MainMenuManager::GetFreeCoins() {
 
 // ---- The overlay ----
 
+bool MainMenuManager::LeavingForTheMode() const { return sceneLoad_ && !sceneLoad_->isDone(); }
+
 void MainMenuManager::SwitchTo(const Ref<GameObject>& newPanel) {
+  if (LeavingForTheMode()) return;
   StopCoroutine(switching_);
   switching_ = StartCoroutine(SwitchPanelAsync(newPanel));
 }
@@ -207,6 +210,9 @@ Coroutine MainMenuManager::SwitchPanelAsync(Ref<GameObject> newPanel) {
 }
 
 void MainMenuManager::SwitchSceneAsync() {
+  // A load once asked for is queued until it is let in: stopping its wait would leave it at
+  // the head of the queue for good, holding back every load asked for after it.
+  if (LeavingForTheMode()) return;
   StopCoroutine(switching_);
   switching_ = StartCoroutine(LoadSceneAsync());
   ShowInter();
@@ -223,6 +229,7 @@ Coroutine MainMenuManager::LoadSceneAsync() {
     co_return;
   }
   load->allowSceneActivation = false;
+  sceneLoad_ = load;
   co_await UpdateLoadingPanelAsync(loadingPanel.LoadingTime, load);
 }
 

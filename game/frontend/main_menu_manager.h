@@ -80,8 +80,11 @@ class MainMenuManager final : public Behaviour {
   void PushPanelToHistory();
   void RestorePreviousPanel();
   GameObject* GetCurrentActivePanel() const;
+  // The mode's scene is loading: PLAY and panel switches wait for it to take over.
+  bool LeavingForTheMode() const;
 
   CoroutineHandle switching_;
+  std::shared_ptr<AsyncOperation> sceneLoad_;
 };
 
 }  // namespace rr

@@ -199,6 +199,27 @@ TEST_F(MainMenuSceneLoadTest, TheModeSceneTakesOverAfterLoadingTimeOrWhenASlowLo
   }
 }
 
+// PLAY again while the mode loads (a second Enter on its key, a panel switch from a shortcut)
+// once left the first load queued and never allowed in, so every load behind it waited and the
+// overlay stayed at 100% for good.
+TEST_F(MainMenuSceneLoadTest, ASecondPlayOrPanelSwitchWhileLoadingStillLoadsTheModeOnce) {
+  SceneManager::SetSimulatedLoadSeconds(0.25f);
+  for (const char* second : {"play", "panel"}) {
+    SCOPED_TRACE(second);
+    raidBuilds = 0;
+    world.scenes().Activate(1);
+    Open();
+    menu->SwitchSceneAsync();
+    Run(1);
+    if (std::string(second) == "play")
+      menu->SwitchSceneAsync();
+    else
+      menu->ShowThemePanel();
+    Run(5);
+    EXPECT_EQ(raidBuilds, 1);
+  }
+}
+
 TEST_F(MainMenuSceneLoadTest, AStoredModeThatNamesNoSceneReturnsHomeWithOneLogLine) {
   PrefManager::SetSelectedMode("Raid2019");
   world.scenes().Activate(1);
