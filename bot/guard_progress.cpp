@@ -5,6 +5,7 @@
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_path.h"
+#include "engine/physics/collider.h"
 #include "game/raid/bases/home_base_zone.h"
 #include "game/raid/guards/base_guard_controller.h"
 #include "game/raid/hud/ui_manager.h"
@@ -39,10 +40,25 @@ std::string AgentState(const BaseGuardController& g) {
          " (planned now: " + ToString(now.status) + ")";
 }
 
-bool WaitsBehindItsGate(const BaseGuardController& g) {
-  const HomeBaseZone* own = g.HomeBaseZone.get();
+// Whether the guard stands within the base (its trigger volume, gate and walls included).
+bool Inside(const BaseGuardController& g, const HomeBaseZone& base) {
+  const Collider* volume = base.GetComponent<Collider>();
+  if (!volume) return false;
+  Bounds b = volume->bounds();
+  b.extents += Vector3(2.0f);  // the gate's beams and the walls lie on the volume's edge
+  return b.Contains(g.transform()->position());
+}
+
+// The gates' hold: its own locked base's gates, or those of a locked base it stands in (one
+// it chased the player into before the rotation locked it), leave it no way through.
+bool WaitsBehindAGate(World& world, const BaseGuardController& g) {
   const NavMeshAgent* agent = g.agent.get();
-  return own && own->IsBaseLocked && agent && agent->hasPath() && agent->pathStatus() != NavMeshPathStatus::PathComplete;
+  if (!agent || !agent->hasPath() || agent->pathStatus() == NavMeshPathStatus::PathComplete) return false;
+  const HomeBaseZone* own = g.HomeBaseZone.get();
+  if (own && own->IsBaseLocked) return true;
+  bool heldIn = false;
+  ForEach<HomeBaseZone>(world, [&](const HomeBaseZone& base) { heldIn = heldIn || (base.IsBaseLocked && Inside(g, base)); });
+  return heldIn;
 }
 
 std::string Stuck(const BaseGuardController& g, const char* how, double seconds) {
@@ -57,7 +73,7 @@ void GuardProgress::SceneLoaded(World&, const PlayClock& clock) {
   lastTime_ = clock.time;
 }
 
-std::string GuardProgress::Check(const BaseGuardController& g, Watch& w, double played) {
+std::string GuardProgress::Check(World& world, const BaseGuardController& g, Watch& w, double played) {
   const State state = g.currentState;
   if (state != w.state) {
     w.state = state;
@@ -97,10 +113,11 @@ std::string GuardProgress::Check(const BaseGuardController& g, Watch& w, double 
       break;
     case State::Patrol:
     case State::Steal:
-      // The Parts' rule, kept: a base's gates block its own guard's paths while they are up
-      // (the guard may pass, but plans no way through), so a guard that set out from its
-      // locked base waits at the gate until the base opens again.
-      if (WaitsBehindItsGate(g)) w.still = 0;
+      // The game's own rule: a locked base's gates block every path through them while they
+      // are up (a guard may pass, but plans no way through), so a guard that set out from its
+      // locked base waits at the gate, and one caught inside another base when the rotation
+      // locked it waits there, until that base opens again.
+      if (WaitsBehindAGate(world, g)) w.still = 0;
       if (w.still > kStillSeconds)
         return Stuck(g, state == State::Patrol ? "patrolling without moving" : "stealing without moving", w.still);
       break;
@@ -124,7 +141,7 @@ std::string GuardProgress::EverySecond(World& world, const PlayClock& clock) {
       it->second.state = g.currentState;
       it->second.lastPlace = g.transform()->position();
     }
-    broken = Check(g, it->second, played);
+    broken = Check(world, g, it->second, played);
   });
   return broken;
 }

@@ -4,7 +4,7 @@
 // it lies for two more, a carried item reaches its base or is delivered where the guard stands
 // two seconds later, a swing ends within 1.8 seconds and is only repeated at a target in reach,
 // a chase ends once its target is gone, and a patrolling or stealing guard keeps walking
-// (unless its own locked base's gates hold it in, as the Parts have it).
+// (unless a locked base's gates hold it, its own or one it stands in, as the game's rules do).
 #include <map>
 
 #include "bot/invariant.h"
@@ -36,7 +36,7 @@ class GuardProgress final : public Invariant {
     Vector3 lastPlace{0.0f};
     double still = 0;        // seconds of play without moving kStillMetres
   };
-  std::string Check(const BaseGuardController& guard, Watch& w, double played);
+  std::string Check(World& world, const BaseGuardController& guard, Watch& w, double played);
 
   std::map<const BaseGuardController*, Watch> watches_;
   double lastTime_ = -1;
