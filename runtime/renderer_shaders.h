@@ -132,7 +132,13 @@ uniform float uClouds;  // 0 clear .. 1 overcast
 uniform float uTime;    // seconds, to drift the clouds
 out vec4 fragColor;
 
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A hash from multiplies and fractions alone: a sine per lattice point costs a software
+// rasteriser a dozen polynomials a pixel.
+float Hash(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
+}
 float Noise(vec2 p) {
   vec2 i = floor(p), f = fract(p);
   f = f * f * (3.0 - 2.0 * f);
