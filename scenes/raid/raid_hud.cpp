@@ -178,7 +178,7 @@ RaidHud BuildRaidHud(const Json& root, VantorraGameManager& manager) {
   ui->LowCashTxt = cashHint->gameObject();
 
   // What became of a coin video, on a dark plate under the counter.
-  Image* notice = widgets::Panel("VideoNoticeTxt", p, Place(hud, "VideoNoticeTxt", {{0.5f, 1}, {0, -300}, {1150, 130}}),
+  Image* notice = widgets::Panel("VideoNoticeTxt", p, Place(hud, "VideoNoticeTxt", {{0.5f, 1}, {0, -420}, {1150, 130}}),
                                  Color(0.05f, 0.06f, 0.1f, 0.88f));
   notice->sprite = "plate";
   notice->raycastTarget = false;
