@@ -118,10 +118,11 @@ std::string Shown(const Json& v) {
   return s;
 }
 
-// The shortest text that reads back as v in its own type: a float bound shows as 0.05, not as
-// the double 0.05000000074505806.
+// Whole numbers in full (100000, not 1e+05), others in the shortest text that reads back as v
+// in its own type: a float bound shows as 0.05, not as the double 0.05000000074505806.
 template <class T>
 std::string ShownNumber(T v) {
+  if (std::fabs(v) < T(1e15) && v == std::trunc(v)) return std::to_string(static_cast<long long>(v));
   char buffer[32];
   const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
   return std::string(buffer, r.ptr);

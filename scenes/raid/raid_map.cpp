@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -36,12 +37,21 @@ void BuildPaths(const Json& paths, Transform* env) {
   int n = 0;
   for (const Json& leg : layout::Member(paths, "legs")) {
     if (!leg.is_array() || leg.size() < 2) continue;
-    auto point = [](const Json& xz) {
-      const bool ok = xz.is_array() && xz.size() == 2 && xz[0].is_number() && xz[1].is_number();
-      return ok ? Vector3(xz[0].get<float>(), 0, xz[1].get<float>()) : Vector3(0.0f);
+    // A point that is no [x, z] on the map is left out (with one error), and so are its strips.
+    auto point = [](const Json& xz) -> std::optional<Vector3> {
+      if (!xz.is_array() || xz.size() != 2) {
+        layout::Report(xz, {}, xz.dump() + " is not a point [x, z]; left out");
+        return std::nullopt;
+      }
+      const auto x = layout::NumberValue(xz[0], -layout::kMaxDistance, layout::kMaxDistance);
+      const auto z = layout::NumberValue(xz[1], -layout::kMaxDistance, layout::kMaxDistance);
+      if (!x || !z) return std::nullopt;
+      return Vector3(*x, 0, *z);
     };
     for (std::size_t i = 0; i + 1 < leg.size(); ++i) {
-      const Vector3 a = point(leg[i]), b = point(leg[i + 1]);
+      const std::optional<Vector3> from = point(leg[i]), to = point(leg[i + 1]);
+      if (!from || !to) continue;
+      const Vector3 a = *from, b = *to;
       const Vector3 along = b - a;
       const float length = Magnitude(along);
       if (length < 0.1f) continue;

@@ -95,6 +95,9 @@ TEST(DamagedContent, NamesTheFileAndTheFieldAndDefaultsOrStopsBeforeTheFirstFram
       {"a character four billion metres across", "raid_layout.json", "CollectRots",
        [](json& j) { j["player"]["capsuleRadius"] = 4294967296.0; }, nullptr, kExitOk,
        "data/raid_layout.json: player.capsuleRadius: 4294967296.0 is outside 0.05 .. 5; using 0.35", {}},
+      {"a path's point far past the map", "raid_layout.json", "CollectRots",
+       [](json& j) { j["paths"]["legs"][4][0] = json::array({0, 1e300}); }, nullptr, kExitOk,
+       "data/raid_layout.json: paths.legs[4][0][1]: 1e+300 is not a number within -100000 .. 100000; left out", {}},
       {"a character's pad off the ground", "raid_world.json", "CollectRots",
        [](json& j) { j["unlockPads"][0]["position"] = json::array({-80, 0, -6}); }, nullptr, kExitOk,
        "data/raid_world.json: unlockPads[0].position: [-80,0,-6] is off the ground (x -32 .. 32, z -32 .. 32); "
