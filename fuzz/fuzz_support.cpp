@@ -47,7 +47,6 @@ int PlayWithBot(const Play& play) {
   o.seconds = play.seconds;
   o.dt = play.dt;
   o.ads = play.ads;
-  o.deeplink = play.deeplink;
   o.now = 1798761600;  // 2027-01-01, so daily rewards and the like replay alike
   return HeadlessRunner::Run(o, FindScene(play.scene));
 }

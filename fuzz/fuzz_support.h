@@ -18,7 +18,6 @@ struct Play {
   double seconds = 2;
   float dt = 1.0f / 30.0f;
   std::string ads;  // --ads
-  std::string deeplink;
 };
 // The run's exit status (kExitOk when the bot played to the end with every invariant kept).
 int PlayWithBot(const Play& play);
