@@ -131,7 +131,7 @@ const std::vector<RotKind>& RotCatalogue() {
       k.shape = ShapeNamed(layout::String(e, "shape", "Sphere"));
       k.color = layout::Colour(e, "color", Color::white());
       k.size = layout::Vec3(e, "size", Vector3(0.5f));
-      k.eyes = std::clamp(static_cast<int>(layout::Number(e, "eyes", 2)), 1, 3);
+      k.eyes = layout::Int(e, "eyes", 2, 1, 3);
       k.fangs = layout::Flag(e, "fangs", false);
       if (const std::string cap = layout::String(e, "cap", ""); !cap.empty()) k.cap = ShapeNamed(cap);
       k.capColor = layout::Colour(e, "capColor", Color::white());

@@ -107,6 +107,9 @@ TEST(DamagedContent, NamesTheFileAndTheFieldAndDefaultsOrStopsBeforeTheFirstFram
            if (o["path"] == "Env/CharacterPad/PlayerTwo")
              EXPECT_LE(std::fabs(o["position"][0].get<double>()), 32) << "the character waits on the map";
        }},
+      {"a rot with four billion eyes", "rot_catalogue.json", "CollectRots",
+       [](json& j) { j["rots"][0]["eyes"] = 4294967296.0; }, nullptr, kExitOk,
+       "data/rot_catalogue.json: rots[0].eyes: 4294967296.0 is outside 1 .. 3; using 2", {}},
       {"a price written as text", "rot_catalogue.json", "CollectRots",
        [](json& j) { j["rots"][1]["basePrice"] = "1200"; }, nullptr, kExitOk,
        "data/rot_catalogue.json: rots[1].basePrice: \"1200\" is not a number", {}},
