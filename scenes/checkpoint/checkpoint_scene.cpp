@@ -5,6 +5,7 @@
 #include "engine/core/layer_mask.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
+#include "scenes/common/sky_json.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
 #include "game/checkpoint/camera_controller.h"
@@ -43,16 +44,7 @@ void BuildSkyAndSun(const Json& root) {
   const Json& j = layout::Member(root, "sky");
   SkyboxMaterial& m = RenderSettings::Current().skybox;
   m.name = "CheckpointSky";
-  m.topColor = layout::Colour(j, "top", m.topColor);
-  m.horizonColor = layout::Colour(j, "horizon", m.horizonColor);
-  m.bottomColor = layout::Colour(j, "bottom", m.bottomColor);
-  m.sunColor = layout::Colour(j, "sun", m.sunColor);
-  m.sunSize = layout::Number(j, "sunSize", m.sunSize);
-  m.sunDirection = layout::Vec3(j, "sunDirection", m.sunDirection);
-  m.exposure = layout::Number(j, "exposure", m.exposure);
-  m.fog = true;
-  m.fogColor = layout::Colour(j, "fog", m.horizonColor);
-  m.fogDensity = layout::Number(j, "fogDensity", m.fogDensity);
+  layout::ReadSky(j, m);
 
   GameObject* sun = GameObject::Create("Directional Light");
   sun->transform()->SetRotation(Euler(50, -30, 0));
