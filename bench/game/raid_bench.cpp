@@ -2,10 +2,15 @@
 //   BM_RaidSceneBuild   building the scene, its first frame and the navigation bake
 //   BM_RaidLogicFrame   one frame of game logic, no drawing (the player runs in circles)
 //   BM_RaidDrawnFrame   the same frame drawn offscreen at 1480 x 720 (llvmpipe here), finished
+//   BM_RaidLogicFrameApart/0   the logic frame with the thread asleep for the rest of a 60 Hz
+//                              frame in between, as a paced or drawing frame loop has it
+//   BM_RaidLogicFrameApart/1   the logic frame after the thread walked 64 MB, caches cold
 // The drawn frame should stay under 16.7 ms to hold 60 frames per second. Both report the heap
 // allocations and bytes per frame once warm: ours (allocs/frame, bytes/frame, which should be
 // 0) and the GL driver's apart. The drawn frame also says how long its logic took (update_us),
-// against BM_RaidLogicFrame's time for the same logic undrawn.
+// against BM_RaidLogicFrame's time for the same logic undrawn. Frames back to back find the
+// game's data in the caches; the Apart cases show what the same logic costs when it comes back
+// to them after a frame's time (update_us), which is what the drawn frame's logic sees.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +18,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/allocation_counter.h"
 #include "engine/core/debug.h"
@@ -122,6 +129,28 @@ void BM_RaidDrawnFrame(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RaidDrawnFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RaidLogicFrameApart(benchmark::State& state) {
+  Debug::SetStderrEnabled(false);
+  Raid raid;
+  const bool walk = state.range(0) == 1;
+  std::vector<std::uint64_t> junk(walk ? (64u << 20) / sizeof(std::uint64_t) : 0, 1);
+  std::uint64_t sum = 0;
+  double updateSeconds = 0;
+  for (auto _ : state) {
+    if (walk) {
+      for (std::size_t i = 0; i < junk.size(); i += 8) sum += junk[i]++;
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(16000));
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    raid.Step();
+    updateSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["update_us"] = updateSeconds * 1e6 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+BENCHMARK(BM_RaidLogicFrameApart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace rr

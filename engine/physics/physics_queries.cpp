@@ -1,6 +1,7 @@
 // Overlap, ray and sphere queries of PhysicsWorld. The broadphase finds candidates; rays,
 // sphere sweeps and overlaps are then solved exactly on our own shape descriptions.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/debug.h"
@@ -191,6 +192,69 @@ bool SweepShape(const Vector3& o, const Vector3& d, float r, const ColliderGeome
   return false;
 }
 
+// The closest points of segments p1-q1 and p2-q2: their squared distance.
+float SegmentsDistanceSquared(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2) {
+  const Vector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  const float a = Dot(d1, d1), e = Dot(d2, d2), f = Dot(d2, r);
+  constexpr float kTiny = 1e-12f;
+  float s = 0.0f, t = 0.0f;
+  if (a <= kTiny && e <= kTiny) return SqrMagnitude(r);
+  if (a <= kTiny) {
+    t = Mathf::Clamp01(f / e);
+  } else {
+    const float c = Dot(d1, r);
+    if (e <= kTiny) {
+      s = Mathf::Clamp01(-c / a);
+    } else {
+      const float b = Dot(d1, d2);
+      const float denom = a * e - b * b;
+      s = denom > kTiny * a * e ? Mathf::Clamp01((b * f - c * e) / denom) : 0.0f;
+      t = (b * s + f) / e;
+      if (t < 0.0f) {
+        t = 0.0f;
+        s = Mathf::Clamp01(-c / a);
+      } else if (t > 1.0f) {
+        t = 1.0f;
+        s = Mathf::Clamp01((b - c) / a);
+      }
+    }
+  }
+  return SqrMagnitude((p1 + d1 * s) - (p2 + d2 * t));
+}
+
+// A box shrunk by its margin: the core Bullet rounds by the margin against round shapes.
+ColliderGeometry CoreOfBox(const ColliderGeometry& box) {
+  ColliderGeometry core = box;
+  core.halfExtents = box.halfExtents - Vector3(BoxMargin(box.halfExtents));
+  return core;
+}
+
+bool WithinOfBox(const ColliderGeometry& core, const Vector3& point, float reach) {
+  return SqrMagnitude(core.ClosestPoint(point) - point) <= reach * reach;
+}
+
+// A segment grown by reach against a box core: either end within reach, or the sphere swept
+// from one end to the other meets the box before it gets there.
+bool SegmentTouchesBox(const Vector3& a, const Vector3& b, float reach, const ColliderGeometry& core) {
+  if (WithinOfBox(core, a, reach) || WithinOfBox(core, b, reach)) return true;
+  const Vector3 ab = b - a;
+  const float length = Magnitude(ab);
+  if (length <= 1e-6f) return false;
+  RayEntry e;
+  return SweepBox(a, ab / length, reach, core, e) && e.t <= length;
+}
+
+// A sphere or capsule as a segment (a sphere's ends coincide) and its radius.
+struct Round {
+  Vector3 a, b;
+  float radius;
+};
+
+Round RoundOf(const ColliderGeometry& g) {
+  if (g.shape == ColliderShape::Sphere) return {g.center, g.center, g.radius};
+  return {g.pointA, g.pointB, g.radius};
+}
+
 // The nearest shape along a ray, or along the path of a sphere (radius > 0).
 struct NearestRay final : btBroadphaseRayCallback {
   const PhysicsWorld::Impl* impl = nullptr;
@@ -231,6 +295,28 @@ struct NearestRay final : btBroadphaseRayCallback {
 };
 
 }  // namespace
+
+namespace physics_detail {
+
+float BoxMargin(const Vector3& halfExtents) {
+  // Bullet's default margin, thinner for thin boxes so the core keeps a size.
+  return std::min(0.04f, std::min({halfExtents.x, halfExtents.y, halfExtents.z}) * 0.5f);
+}
+
+bool ShapesTouch(const ColliderGeometry& a, const ColliderGeometry& b) {
+  const bool boxA = a.shape == ColliderShape::Box, boxB = b.shape == ColliderShape::Box;
+  assert(!(boxA && boxB));
+  if (boxA || boxB) {
+    const ColliderGeometry& box = boxA ? a : b;
+    const Round round = RoundOf(boxA ? b : a);
+    return SegmentTouchesBox(round.a, round.b, round.radius + BoxMargin(box.halfExtents), CoreOfBox(box));
+  }
+  const Round ra = RoundOf(a), rb = RoundOf(b);
+  const float reach = ra.radius + rb.radius;
+  return SegmentsDistanceSquared(ra.a, ra.b, rb.a, rb.b) <= reach * reach;
+}
+
+}  // namespace physics_detail
 
 void PhysicsWorld::OverlapSphere(const Vector3& position, float radius, std::uint32_t layerMask,
                                  QueryTriggerInteraction triggers, std::vector<Collider*>& results) {

@@ -33,10 +33,6 @@ class Dispatcher final : public btCollisionDispatcher {
   PhysicsWorld::Impl& impl_;
 };
 
-namespace {
-
-// The pose Bullet holds for a collider shape: boxes turn with their object, capsules lie along
-// their end points (Bullet's capsule runs along y).
 btTransform PoseOf(const ColliderGeometry& g) {
   Quaternion q = g.rotation;
   if (g.shape == ColliderShape::Capsule) {
@@ -50,9 +46,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
   switch (g.shape) {
     case ColliderShape::Box: {
       auto box = std::make_unique<btBoxShape>(ToBt(g.halfExtents));
-      // Bullet keeps the margin inside the box; thin boxes need a thinner one.
-      float smallest = std::min({g.halfExtents.x, g.halfExtents.y, g.halfExtents.z});
-      box->setMargin(std::min(0.04f, smallest * 0.5f));
+      box->setMargin(BoxMargin(g.halfExtents));
       return box;
     }
     case ColliderShape::Sphere:
@@ -62,6 +56,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
   }
   return nullptr;
 }
+
+namespace {
 
 bool SameSize(const ColliderGeometry& a, const ColliderGeometry& b) {
   if (a.shape != b.shape) return false;
@@ -706,6 +702,14 @@ const std::vector<const btCollisionObject*>& PhysicsWorld::Impl::BroadphaseOverl
   return overlaps;
 }
 
+bool PhysicsWorld::Impl::Touching(const Proxy& p, const Proxy& q) {
+  if (p.geometry.shape != ColliderShape::Box || q.geometry.shape != ColliderShape::Box)
+    return ShapesTouch(p.geometry, q.geometry);
+  OverlapTest test;
+  dynamics->contactPairTest(p.object.get(), q.object.get(), test);
+  return test.touching;
+}
+
 void PhysicsWorld::Impl::UpdateTriggers() {
   for (std::size_t i = 0; i < proxies.size(); ++i) {
     Proxy& p = proxies[i];
@@ -724,9 +728,7 @@ void PhysicsWorld::Impl::UpdateTriggers() {
       const PairKey key = KeyOf(a, b);
       auto found = triggerPairs.find(key);
       if (found != triggerPairs.end() && found->second.stamp == stamp) continue;  // both move: seen
-      OverlapTest test;
-      dynamics->contactPairTest(p.object.get(), const_cast<btCollisionObject*>(o), test);
-      if (!test.touching) continue;
+      if (!Touching(p, *q)) continue;
       if (found == triggerPairs.end()) {
         PairState s;
         const bool aFirst = a.creationOrder() < b.creationOrder();

@@ -98,6 +98,18 @@ struct TriggerDelivery {
   Ref<Collider> a, b;
 };
 
+// The Bullet shape of a collider, and the pose Bullet holds for it: boxes turn with their
+// object, capsules lie along their end points (Bullet's capsule runs along y).
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g);
+btTransform PoseOf(const ColliderGeometry& g);
+// The collision margin Bullet keeps inside a box collider's shape; its pair test rounds the
+// box's edges and corners by it.
+float BoxMargin(const Vector3& halfExtents);
+// Whether two shapes touch or overlap as Bullet's pair test of their shapes finds it (every
+// shape rounded by its margin), worked out on our own descriptions. Not for two boxes: two
+// rounded boxes have no short exact test, and Bullet's is asked instead.
+bool ShapesTouch(const ColliderGeometry& a, const ColliderGeometry& b);
+
 class Dispatcher;
 
 }  // namespace physics_detail
@@ -156,6 +168,8 @@ struct PhysicsWorld::Impl {
 
   void StepBodies(float dt);
   void UpdateTriggers();
+  // Whether a trigger pair's shapes touch: our exact test, Bullet's for two boxes.
+  bool Touching(const physics_detail::Proxy& p, const physics_detail::Proxy& q);
   void UpdateContacts();
   void EndPairsOf(Collider& collider, bool sendExits);
 };

@@ -1,6 +1,8 @@
 // Trigger enter, stay and exit: who pairs, when, and how pairs end.
 #include "tests/engine/physics/physics_fixture.h"
 
+#include "engine/physics/physics_world_impl.h"
+
 namespace rr::test {
 namespace {
 
@@ -188,6 +190,85 @@ TEST_F(TriggerTest, EveryReceiverOnAnObjectIsCalledInOrder) {
   Character({0, 0, 0});
   Steps(1);
   EXPECT_EQ(events, expected);
+}
+
+
+// The trigger pass decides touching on our shape descriptions (two boxes excepted); Bullet's
+// pair test of the same shapes is the reference, which rounds a box by its margin. Poses are
+// random around each other, so a good share touch; a disagreement is only allowed on the
+// boundary, where moving one shape by a tenth of a millimetre flips the answer.
+TEST(ShapesTouchTest, AgreesWithBulletsPairTestForEveryPairOfShapes) {
+  using namespace physics_detail;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btCollisionWorld bullet(&dispatcher, &broadphase, &config);
+  struct Touch final : btCollisionWorld::ContactResultCallback {
+    bool touching = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+      if (cp.getDistance() <= 0) touching = true;
+      return 0;
+    }
+  };
+  auto bulletTouch = [&](const ColliderGeometry& a, const ColliderGeometry& b) {
+    const auto shapeA = MakeShape(a), shapeB = MakeShape(b);
+    btCollisionObject oa, ob;
+    oa.setCollisionShape(shapeA.get());
+    ob.setCollisionShape(shapeB.get());
+    oa.setWorldTransform(PoseOf(a));
+    ob.setWorldTransform(PoseOf(b));
+    Touch t;
+    bullet.contactPairTest(&oa, &ob, t);
+    return t.touching;
+  };
+
+  std::uint32_t seed = 7;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  auto shapeOf = [&](ColliderShape kind, const Vector3& centre) {
+    ColliderGeometry g;
+    g.shape = kind;
+    g.center = centre;
+    g.rotation = Euler(next(0, 360), next(0, 360), next(0, 360));
+    // Thin boxes too, whose margin is thinner than Bullet's default.
+    g.halfExtents = Vector3(next(0.02f, 1.5f), next(0.02f, 1.5f), next(0.3f, 1.5f));
+    g.radius = next(0.1f, 0.8f);
+    const Vector3 half = g.rotation * Vector3(0, next(0.0f, 1.0f), 0);  // a ball, now and then
+    g.pointA = centre - half;
+    g.pointB = centre + half;
+    return g;
+  };
+  const ColliderShape kinds[] = {ColliderShape::Box, ColliderShape::Sphere, ColliderShape::Capsule};
+  for (ColliderShape ka : kinds)
+    for (ColliderShape kb : kinds) {
+      if (kb < ka || (ka == ColliderShape::Box && kb == ColliderShape::Box)) continue;
+      int touching = 0, boundary = 0;
+      constexpr int kCases = 400;
+      for (int i = 0; i < kCases; ++i) {
+        const ColliderGeometry a = shapeOf(ka, Vec3::zero);
+        const Vector3 offset(next(-1.6f, 1.6f), next(-1.6f, 1.6f), next(-1.6f, 1.6f));
+        const ColliderGeometry b = shapeOf(kb, offset);
+        const bool exact = ShapesTouch(a, b);
+        EXPECT_EQ(ShapesTouch(b, a), exact);
+        if (exact) ++touching;
+        if (bulletTouch(a, b) == exact) continue;
+        ColliderGeometry nearer = b, farther = b;
+        const Vector3 nudge = Normalized(offset) * 1e-4f;
+        for (ColliderGeometry* g : {&nearer, &farther}) {
+          const Vector3 d = g == &nearer ? -nudge : nudge;
+          g->center += d, g->pointA += d, g->pointB += d;
+        }
+        EXPECT_NE(ShapesTouch(a, nearer), ShapesTouch(a, farther))
+            << "shapes " << static_cast<int>(ka) << " and " << static_cast<int>(kb) << ", case " << i;
+        ++boundary;
+      }
+      EXPECT_GT(touching, kCases / 10);
+      EXPECT_LT(touching, kCases * 4 / 5);
+      EXPECT_LE(boundary, 2);
+    }
 }
 
 }  // namespace
