@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -126,9 +127,10 @@ void Renderer::Impl::BeginPass(RenderFrame& f, Counters&) {
       }
 }
 
-// The sun's depth over the region ahead of the camera, from every caster in it: mesh renderers
-// that cast shadows, and the rigs. Back faces go into the map (front faces culled) and are
-// pushed back a little more, so lit faces never shadow themselves.
+// The sun's depth over the region ahead of the camera, from every caster in it whose shadow can
+// fall on something in view: mesh renderers that cast shadows, and the rigs. Back faces go into
+// the map (front faces culled) and are pushed back a little more, so lit faces never shadow
+// themselves.
 void Renderer::Impl::ShadowPass(RenderFrame& f, Counters& counters) {
   f.shadowed = false;
   const Renderer::Shadows& settings = *shadowSettings;
@@ -136,29 +138,53 @@ void Renderer::Impl::ShadowPass(RenderFrame& f, Counters& counters) {
   if (!settings.enabled || !sun || sun->shadows == LightShadows::None || sun->shadowStrength <= 0) return;
   if (!EnsureShadowMap(std::clamp(settings.mapSize, 64, 4096))) return;
   const float radius = std::max(1.0f, settings.radius);
+  f.shadowRadius = radius;
   f.lightViewProj = SunView(f, radius, shadowSize);
   f.shadowTexel = 2 * radius / static_cast<float>(shadowSize);
 
-  ClearBatches();
-  const glm::mat4& lightViewProj = f.lightViewProj;
-  auto inMap = [&](const Vector3& centre, float r) {
-    const glm::vec4 p = lightViewProj * glm::vec4(centre, 1);  // orthographic: w is 1
-    const float reach = 1 + r / radius;
-    return std::abs(p.x) <= reach && std::abs(p.y) <= reach;
+  // A shadow ends on the lowest receiver in view. A caster whose sphere, swept along the
+  // sunlight down to that height, lies wholly outside one plane of the view casts on nothing
+  // the camera sees.
+  const Camera& cam = *f.camera;
+  const Frustum view(f.viewProj);
+  float lowest = std::numeric_limits<float>::infinity();
+  for (MeshRenderer* r : f.data->meshRenderers()) {
+    if (!r->receiveShadows || !InCullingMask(cam, *r)) continue;
+    const Bounds b = r->bounds();
+    if (b.center.y - b.extents.y < lowest && view.BoxVisible(b)) lowest = b.center.y - b.extents.y;
+  }
+  for (CharacterRig* rig : f.data->rigs()) {
+    const Transform* t = rig->transform();
+    const float h = std::abs(rig->height * t->lossyScale().y);
+    lowest = std::min(lowest, t->position().y - h);
+  }
+  const Vector3 d = Normalized(sun->direction());
+  auto castsInView = [&](const Vector3& c, float r) {
+    if (d.y > -0.01f || !std::isfinite(lowest)) return true;
+    const Vector3 end = c + d * (std::max(0.0f, c.y + r - lowest) / -d.y);
+    for (const glm::vec4& p : view.planes) {
+      const glm::vec3 n(p);
+      if (glm::dot(n, glm::vec3(c)) + p.w < -r && glm::dot(n, glm::vec3(end)) + p.w < -r) return false;
+    }
+    return true;
   };
+
+  ClearBatches();
   for (MeshRenderer* r : f.data->meshRenderers()) {
     if (!r->castShadows || r->color.a < 0.99f) continue;  // see-through things cast none
     const Bounds b = r->bounds();
     // Nor do bits smaller than the map can show (eyes, buttons): they would only cost shapes.
     const float reach = Magnitude(b.extents);
-    if (reach < f.shadowTexel * 1.5f || !inMap(b.center, reach)) continue;
+    if (reach < f.shadowTexel * 1.5f || !InShadowMap(f, b.center, reach) || !castsInView(b.center, reach)) continue;
     AddMeshRenderer(*r, MakeInstance(r->transform()->localToWorldMatrix(), r->color, r->emission));
   }
   for (CharacterRig* rig : f.data->rigs()) {
     const Transform* t = rig->transform();
     const float h = rig->height * t->lossyScale().y;
+    const Vector3 centre = t->position() + t->up() * (h * 0.5f);
     // Posed as last drawn: the opaque pass moves the walk on.
-    if (inMap(t->position() + t->up() * (h * 0.5f), std::abs(h) * 0.75f)) AddRig(*rig, 0, DetailFor(*rig));
+    if (InShadowMap(f, centre, std::abs(h) * 0.75f) && castsInView(centre, std::abs(h) * 0.75f))
+      AddRig(*rig, 0, DetailFor(*rig));
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -168,11 +194,17 @@ void Renderer::Impl::ShadowPass(RenderFrame& f, Counters& counters) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   shadow.Use();
-  glUniformMatrix4fv(shadowU.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  glUniformMatrix4fv(shadowU.lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
   DrawBatches(counters);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
   f.shadowed = true;
+}
+
+bool Renderer::Impl::InShadowMap(const RenderFrame& f, const Vector3& centre, float radius) const {
+  const glm::vec4 p = f.lightViewProj * glm::vec4(centre, 1);  // orthographic: w is 1
+  const float reach = 1 + radius / f.shadowRadius;
+  return std::abs(p.x) <= reach && std::abs(p.y) <= reach;
 }
 
 // Looking along the sunlight at a point ahead of the camera (most of what the player sees lies
@@ -205,13 +237,22 @@ void Renderer::Impl::TargetPass(RenderFrame& f, Counters&) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-// The lit program's frame: camera, sun, ambient light (from the sky when the settings have
+// The lit programs' frame: camera, sun, ambient light (from the sky when the settings have
 // none) and fog.
 void Renderer::Impl::LightingPass(RenderFrame& f, Counters&) {
-  const LitUniforms& u = litU;
+  lit.Use();
+  SetLighting(f, litU);
+  litPlain.Use();
+  SetLighting(f, litPlainU);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+// Into the program in use.
+void Renderer::Impl::SetLighting(const RenderFrame& f, const LitUniforms& u) const {
   const RenderSettings& settings = *f.settings;
   const SkyboxMaterial& sky = settings.skybox;
-  lit.Use();
   glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
   glUniform2f(u.viewport, static_cast<float>(f.viewport.width), static_cast<float>(f.viewport.height));
   glUniform1f(u.outline, 0);
@@ -236,9 +277,6 @@ void Renderer::Impl::LightingPass(RenderFrame& f, Counters&) {
   glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
   glUniform1f(u.shadowOffset, f.shadowTexel * 1.5f);
   glUniform1i(u.shadowMap, 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  glActiveTexture(GL_TEXTURE0);
   const float texel = shadowSize ? 1.0f / static_cast<float>(shadowSize) : 0;
   glUniform3f(u.shadow, f.shadowed ? f.sun->shadowStrength : 0.0f, texel, 0.06f);
   const float ai = settings.ambientIntensity;
@@ -251,15 +289,21 @@ void Renderer::Impl::LightingPass(RenderFrame& f, Counters&) {
   Set3(u.fogColor, sky.fogColor);
 }
 
-// Mesh renderers and posed rigs in view, one instanced draw per primitive.
+// Mesh renderers and posed rigs in view, one instanced draw per primitive and program: what a
+// shadow can reach with the shadowed program, the rest (beyond the map, taking no shadows)
+// without the look-up.
 void Renderer::Impl::OpaquePass(RenderFrame& f, Counters& counters) {
   const Camera& cam = *f.camera;
-  lit.Use();
   ClearBatches();
+  unshadowed.Clear();
   const Frustum frustum(f.viewProj);
   for (MeshRenderer* r : f.data->meshRenderers()) {
-    if (!InCullingMask(cam, *r) || !frustum.BoxVisible(r->bounds())) continue;
-    AddMeshRenderer(*r, MakeInstance(r->transform()->localToWorldMatrix(), r->color, r->emission, r->receiveShadows));
+    if (!InCullingMask(cam, *r)) continue;
+    const Bounds b = r->bounds();
+    if (!frustum.BoxVisible(b)) continue;
+    const bool shadowed = f.shadowed && r->receiveShadows && InShadowMap(f, b.center, Magnitude(b.extents));
+    AddMeshRenderer(*r, MakeInstance(r->transform()->localToWorldMatrix(), r->color, r->emission, r->receiveShadows),
+                    shadowed ? batches : unshadowed);
   }
   cameraPos = f.cameraPos;
   pixelsPerUnit = static_cast<float>(f.viewport.height) * 0.5f / std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad);
@@ -272,9 +316,14 @@ void Renderer::Impl::OpaquePass(RenderFrame& f, Counters& counters) {
       AdvanceCycle(*rig, f.dt);
       continue;
     }
-    AddRig(*rig, f.dt, DetailFor(*rig));
+    const bool shadowed = f.shadowed && InShadowMap(f, t->position() + t->up() * (h * 0.5f), std::abs(h) * 0.75f);
+    AddRig(*rig, f.dt, DetailFor(*rig), shadowed ? batches : unshadowed);
   }
+  // The shadowed part lies nearer the camera: drawn first, it hides more of the rest.
+  lit.Use();
   DrawBatches(counters);
+  litPlain.Use();
+  DrawBatches(unshadowed, counters);
   std::erase_if(customMeshes, [](const auto& e) { return e.second.source.expired(); });
 }
 
@@ -312,13 +361,13 @@ void Renderer::Impl::SkyPass(RenderFrame& f, Counters& counters) {
 // Each enabled outline: its shape marked in the stencil, then drawn pushed outwards where the
 // mark is not.
 void Renderer::Impl::OutlinePass(RenderFrame& f, Counters& counters) {
-  const LitUniforms& u = litU;
+  const LitUniforms& u = litPlainU;  // flat colour: no light, no shadow
   for (Outline* o : f.data->outlines()) {
-    lit.Use();
+    litPlain.Use();
     ClearBatches();
     ForEachInChildren<MeshRenderer>(*o->gameObject(), [&](MeshRenderer& r) {
       if (r.enabled() && !r.mesh)
-        batches[static_cast<std::size_t>(r.primitive)].push_back(
+        batches.primitives[static_cast<std::size_t>(r.primitive)].push_back(
             MakeInstance(r.transform()->localToWorldMatrix(), Color::white(), Color::black()));
     });
     ForEachInChildren<CharacterRig>(*o->gameObject(), [&](CharacterRig& rig) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -25,9 +26,14 @@ InstanceData MakeInstance(const glm::mat4& m, const Color& c, const Color& e, bo
   return d;
 }
 
-void Renderer::Impl::AddMeshRenderer(const MeshRenderer& r, const InstanceData& inst) {
+void InstanceBatches::Clear() {
+  for (auto& b : primitives) b.clear();
+  meshes.clear();
+}
+
+void Renderer::Impl::AddMeshRenderer(const MeshRenderer& r, const InstanceData& inst, InstanceBatches& into) {
   if (!r.mesh) {
-    batches[static_cast<std::size_t>(r.primitive)].push_back(inst);
+    into.primitives[static_cast<std::size_t>(r.primitive)].push_back(inst);
     return;
   }
   auto& entry = customMeshes[r.mesh.get()];
@@ -36,7 +42,7 @@ void Renderer::Impl::AddMeshRenderer(const MeshRenderer& r, const InstanceData& 
     entry.gpu = std::make_unique<GpuMesh>();
     if (r.mesh->IsValid()) entry.gpu->Upload(*r.mesh, instanceBuffer);
   }
-  customInstances.emplace_back(r.mesh.get(), inst);
+  into.meshes.emplace_back(r.mesh.get(), inst);
 }
 
 // ---- Frustum ----
@@ -125,12 +131,17 @@ Renderer::~Renderer() {
 bool Renderer::Init(GlFlavour flavour, std::string* error) {
   Impl& m = *impl_;
   m.flavour = flavour;
-  if (!m.lit.Build(flavour, "lit", shaders::kLitVertex, shaders::kLitFragment, error) ||
+  const std::string shadowed = "#define SHADOWED 1\n", plain = "#define SHADOWED 0\n";
+  if (!m.lit.Build(flavour, "lit", (shadowed + shaders::kLitVertex).c_str(), (shadowed + shaders::kLitFragment).c_str(),
+                   error) ||
+      !m.litPlain.Build(flavour, "lit unshadowed", (plain + shaders::kLitVertex).c_str(), (plain + shaders::kLitFragment).c_str(),
+                        error) ||
       !m.sky.Build(flavour, "sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
       !m.unlit.Build(flavour, "unlit", shaders::kUnlitVertex, shaders::kUnlitFragment, error) ||
       !m.shadow.Build(flavour, "shadow", shaders::kShadowVertex, shaders::kShadowFragment, error))
     return false;
   m.litU = LitUniforms::Of(m.lit);
+  m.litPlainU = LitUniforms::Of(m.litPlain);
   m.skyU = SkyUniforms::Of(m.sky);
   m.unlitU = UnlitUniforms::Of(m.unlit);
   m.shadowU = ShadowUniforms::Of(m.shadow);
@@ -210,10 +221,7 @@ void Renderer::Impl::UploadInstances(const std::vector<InstanceData>& data) {
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
 }
 
-void Renderer::Impl::ClearBatches() {
-  for (auto& b : batches) b.clear();
-  customInstances.clear();
-}
+void Renderer::Impl::ClearBatches() { batches.Clear(); }
 
 RigDetail Renderer::Impl::DetailFor(const CharacterRig& rig) const {
   const float distance = Distance(rig.transform()->position(), cameraPos);
@@ -251,26 +259,27 @@ float Renderer::Impl::AdvanceCycle(const CharacterRig& rig, const RigMotion& mot
 
 void Renderer::Impl::AdvanceCycle(const CharacterRig& rig, float dt) { AdvanceCycle(rig, ReadMotion(rig), dt); }
 
-void Renderer::Impl::AddRig(const CharacterRig& rig, float dt, RigDetail detail) {
+void Renderer::Impl::AddRig(const CharacterRig& rig, float dt, RigDetail detail, InstanceBatches& into) {
   RigMotion motion = ReadMotion(rig);
   motion.cycle = AdvanceCycle(rig, motion, dt);
   parts.clear();
   PoseRig(rig, motion, detail, parts);
   const glm::mat4 world = rig.transform()->localToWorldMatrix();
   for (const RigPart& part : parts)
-    batches[static_cast<std::size_t>(part.primitive)].push_back(MakeInstance(world * part.local, part.color, Color::black()));
+    into.primitives[static_cast<std::size_t>(part.primitive)].push_back(
+        MakeInstance(world * part.local, part.color, Color::black()));
 }
 
-void Renderer::Impl::DrawBatches(Counters& counters) {
+void Renderer::Impl::DrawBatches(const InstanceBatches& from, Counters& counters) {
   for (int i = 0; i < kPrimitiveCount; ++i) {
-    auto& batch = batches[static_cast<std::size_t>(i)];
+    const auto& batch = from.primitives[static_cast<std::size_t>(i)];
     if (batch.empty()) continue;
     UploadInstances(batch);
     primitives[static_cast<std::size_t>(i)].DrawInstanced(static_cast<int>(batch.size()));
     counters.instances += static_cast<int>(batch.size());
     ++counters.drawCalls;
   }
-  for (auto& [mesh, instance] : customInstances) {
+  for (const auto& [mesh, instance] : from.meshes) {
     auto it = customMeshes.find(mesh);
     if (it == customMeshes.end()) continue;
     UploadInstances({instance});

@@ -45,6 +45,13 @@ struct Frustum {
   bool BoxVisible(const Bounds& b) const;
 };
 
+// Instances to draw, one list per primitive, and those of custom meshes one by one.
+struct InstanceBatches {
+  std::array<std::vector<InstanceData>, kPrimitiveCount> primitives;
+  std::vector<std::pair<const Mesh*, InstanceData>> meshes;
+  void Clear();
+};
+
 // Uniform locations, looked up once when the program links.
 struct LitUniforms {
   int viewProj, viewport, outline, flatColor, lightDir, lightColor, fillDir, fillColor, ambientSky, ambientEquator,
@@ -79,14 +86,15 @@ struct RenderFrame {
   bool shadowed = false;     // the shadow pass drew this frame's map
   glm::mat4 lightViewProj{1.0f};
   float shadowTexel = 0;     // world units of one shadow map texel
+  float shadowRadius = 0;    // metres from the map's centre to its edges
   float dt = 0;              // since the last frame drawn, for the rigs' walk cycles
   float unscaledTime = 0;
 };
 
 struct Renderer::Impl {
   GlFlavour flavour = GlFlavour::DesktopCore;
-  ShaderProgram lit, sky, unlit, shadow;
-  LitUniforms litU{};
+  ShaderProgram lit, litPlain, sky, unlit, shadow;  // lit looks shadows up; litPlain does not
+  LitUniforms litU{}, litPlainU{};
   SkyUniforms skyU{};
   UnlitUniforms unlitU{};
   ShadowUniforms shadowU{};
@@ -98,13 +106,13 @@ struct Renderer::Impl {
   unsigned instanceBuffer = 0;
   std::size_t instanceCapacity = 0;
   std::array<GpuMesh, kPrimitiveCount> primitives;
-  std::array<std::vector<InstanceData>, kPrimitiveCount> batches;
+  InstanceBatches batches;    // what the next DrawBatches draws
+  InstanceBatches unshadowed;  // the opaque pass's instances no shadow reaches
   struct CustomMesh {
     std::weak_ptr<const Mesh> source;
     std::unique_ptr<GpuMesh> gpu;
   };
   std::map<const Mesh*, CustomMesh> customMeshes;
-  std::vector<std::pair<const Mesh*, InstanceData>> customInstances;
   unsigned emptyVao = 0;
   StreamBuffer stream;
   unsigned whiteTexture = 0, stripeTexture = 0;
@@ -123,14 +131,17 @@ struct Renderer::Impl {
   void UploadInstances(const std::vector<InstanceData>& data);
   void ClearBatches();
   // Into its primitive's batch, or its own mesh's list (uploading the mesh when it is new).
-  void AddMeshRenderer(const MeshRenderer& r, const InstanceData& inst);
-  void AddRig(const CharacterRig& rig, float dt, RigDetail detail = RigDetail::Full);
+  void AddMeshRenderer(const MeshRenderer& r, const InstanceData& inst, InstanceBatches& into);
+  void AddMeshRenderer(const MeshRenderer& r, const InstanceData& inst) { AddMeshRenderer(r, inst, batches); }
+  void AddRig(const CharacterRig& rig, float dt, RigDetail detail, InstanceBatches& into);
+  void AddRig(const CharacterRig& rig, float dt, RigDetail detail = RigDetail::Full) { AddRig(rig, dt, detail, batches); }
   static RigMotion ReadMotion(const CharacterRig& rig);
   // Moves the rig's walk cycle on by dt; returns the new phase.
   float AdvanceCycle(const CharacterRig& rig, const RigMotion& motion, float dt);
   void AdvanceCycle(const CharacterRig& rig, float dt);
   RigDetail DetailFor(const CharacterRig& rig) const;
-  void DrawBatches(Counters& counters);
+  void DrawBatches(Counters& counters) { DrawBatches(batches, counters); }
+  void DrawBatches(const InstanceBatches& from, Counters& counters);
 
   // The frame's passes in the order they run; one that needs a camera is skipped on a frame
   // without one.
@@ -156,6 +167,9 @@ struct Renderer::Impl {
   void DrawLines(const RenderFrame& f);
   void DrawSnow(const RenderFrame& f);
   bool EnsureShadowMap(int size);
+  // Whether a sphere can reach into this frame's shadow map, as seen along the sunlight.
+  bool InShadowMap(const RenderFrame& f, const Vector3& centre, float radius) const;
+  void SetLighting(const RenderFrame& f, const LitUniforms& u) const;
   // The shadow map's view of the sun over the region ahead of the camera.
   glm::mat4 SunView(const RenderFrame& f, float radius, int size) const;
   void DrawDebug(const RenderFrame& f);

@@ -2,6 +2,10 @@
 // GLSL bodies of the renderer's programs (the version line is added per platform).
 namespace rr::shaders {
 
+// The lit program comes in two builds: SHADOWED 1 looks the sun up in the shadow map, SHADOWED 0
+// is for what no shadow can reach (outside the map, or taking none) and for the outlines' flat
+// colour. A software rasteriser pays for a texture look-up on every pixel of a draw that has one
+// in its program, even where a branch skips it, so the choice is made per draw.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -32,7 +36,9 @@ uniform vec3 uFogColor;
 // sun adds and the rest: a pixel pays for its shadow look-up and one multiply-add.
 out vec4 vUnlit;      // ambient, fill and glow, fogged; a: the surface's alpha
 out vec4 vSunlit;     // what the unshadowed sun adds, fogged; a: 1 for surfaces that take shadows
+#if SHADOWED
 out vec3 vShadowPos;  // in the sun's clip space
+#endif
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
@@ -48,8 +54,10 @@ void main() {
                             : exp(-uFogParams.x * d);
   vUnlit = vec4(mix(uFogColor, rest, fog), iColor.a);
   vSunlit = vec4(sun * fog, iEmission.a);
+#if SHADOWED
   // Looked up a little off the surface, so a face does not shadow itself.
   vShadowPos = (uLightViewProj * vec4(w.xyz + n * uShadowOffset, 1.0)).xyz;
+#endif
   vec4 clip = uViewProj * w;
   if (uOutline > 0.0) {
     // Grow the shape on screen away from its own centre, so flat faces stay joined at edges.
@@ -65,29 +73,32 @@ void main() {
 inline constexpr const char* kLitFragment = R"(
 in vec4 vUnlit;
 in vec4 vSunlit;
-in vec3 vShadowPos;
 uniform vec4 uFlatColor;   // alpha > 0: draw this colour unlit (outlines)
+out vec4 fragColor;
+#if SHADOWED
+in vec3 vShadowPos;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uShadow;      // strength (0: no shadows), one texel in the map's 0..1, edge fade
-out vec4 fragColor;
 
 // How much sunlight reaches the point: the depth comparison filtered by the sampler over the
 // four nearest texels (percentage-closer filtering), which softens the shadow's edge over a
-// texel; it fades out towards the map's border.
+// texel; it fades out towards the map's border and is whole beyond it. Without branches: a
+// software rasteriser runs both sides of one anyway.
 float Sunlit(vec3 p) {
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   vec2 edge = min(p.xy, 1.0 - p.xy);
-  return mix(1.0, texture(uShadowMap, p), smoothstep(0.0, uShadow.z, min(edge.x, edge.y)));
+  float lit = max(texture(uShadowMap, p), step(1.0, p.z));
+  return mix(1.0, lit, smoothstep(0.0, uShadow.z, min(edge.x, edge.y)));
 }
+#endif
 
 void main() {
-  if (uFlatColor.a > 0.0) {
-    fragColor = uFlatColor;
-    return;
-  }
-  float sun = 1.0;
-  if (uShadow.x > 0.0 && vSunlit.a > 0.5) sun = 1.0 - uShadow.x * (1.0 - Sunlit(vShadowPos * 0.5 + 0.5));
+#if SHADOWED
+  // No shadow where the map was not drawn (strength 0) or on surfaces that take none (a 0).
+  float sun = 1.0 - uShadow.x * vSunlit.a * (1.0 - Sunlit(vShadowPos * 0.5 + 0.5));
   fragColor = vec4(vUnlit.rgb + vSunlit.rgb * sun, vUnlit.a);
+#else
+  fragColor = uFlatColor.a > 0.0 ? uFlatColor : vec4(vUnlit.rgb + vSunlit.rgb, vUnlit.a);
+#endif
 }
 )";
 
