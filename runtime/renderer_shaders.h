@@ -212,7 +212,8 @@ void main() {
 }
 )";
 
-// Screen widgets: rounded rectangles by distance field, and text from the font atlas.
+// Screen widgets in two programs, so a software rasteriser pays for a texture look-up only on
+// text and for the distance field only on shapes. Both read the same vertices.
 inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
@@ -220,31 +221,34 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;  // point from the centre, half size (same units)
 layout(location = 4) in vec2 aStyle;  // corner radius, mode (0 shape, 1 text, 2 rim of the shape)
 uniform mat4 uViewProj;
-out vec2 vUv;
 out vec4 vColor;
+#if TEXT
+out vec2 vUv;
+#else
 out vec4 vShape;
 out vec2 vStyle;
+#endif
 void main() {
-  vUv = aUv;
   vColor = aColor;
+#if TEXT
+  vUv = aUv;
+#else
   vShape = aShape;
   vStyle = aStyle;
+#endif
   gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
-inline constexpr const char* kUiFragment = R"(
-in vec2 vUv;
+// Rounded rectangles (and rims) by distance field; square ones where the radius is 0.
+inline constexpr const char* kUiShapeFragment = R"(
 in vec4 vColor;
 in vec4 vShape;
 in vec2 vStyle;
-uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
   vec4 c = vColor;
-  if (vStyle.y > 0.5 && vStyle.y < 1.5) {
-    c.a *= texture(uFont, vUv).r;
-  } else if (vStyle.x > 0.0) {
+  if (vStyle.x > 0.0) {
     vec2 q = abs(vShape.xy) - vShape.zw + vec2(vStyle.x);
     float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vStyle.x;
     if (vStyle.y > 1.5) {
@@ -254,6 +258,20 @@ void main() {
     float aa = max(fwidth(d), 1e-4);
     c.a *= clamp(0.5 - d / aa, 0.0, 1.0);
   }
+  if (c.a <= 0.003) discard;
+  fragColor = c;
+}
+)";
+
+// Glyphs from the font atlas.
+inline constexpr const char* kUiTextFragment = R"(
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uFont;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  c.a *= texture(uFont, vUv).r;
   if (c.a <= 0.003) discard;
   fragColor = c;
 }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <string_view>
 
+#include <glm/common.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/game_object.h"
@@ -19,6 +22,8 @@
 
 namespace rr {
 namespace {
+
+constexpr std::size_t kFloatsPerVertex = 15;  // position 3, uv 2, colour 4, shape 4, style 2
 
 
 bool NameHas(std::string_view name, std::initializer_list<std::string_view> words) {
@@ -75,9 +80,14 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(GlFlavour flavour, std::string* error) {
-  if (!program_.Build(flavour, "ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
-  viewProjLocation_ = program_.Uniform("uViewProj");
-  fontLocation_ = program_.Uniform("uFont");
+  const std::string shapes = std::string("#define TEXT 0\n") + shaders::kUiVertex,
+                    text = std::string("#define TEXT 1\n") + shaders::kUiVertex;
+  if (!shapes_.Build(flavour, "ui shapes", shapes.c_str(), shaders::kUiShapeFragment, error) ||
+      !text_.Build(flavour, "ui text", text.c_str(), shaders::kUiTextFragment, error))
+    return false;
+  shapesViewProj_ = shapes_.Uniform("uViewProj");
+  textViewProj_ = text_.Uniform("uViewProj");
+  fontLocation_ = text_.Uniform("uFont");
   stream_.Init({{0, 3}, {1, 2}, {2, 4}, {3, 4}, {4, 2}});
   if (!font_.Load(FontAtlas::kDefaultFont, error)) return false;
   std::string boldError;
@@ -111,11 +121,76 @@ void UiRenderer::AddQuad(const Vector3 c[4], Vector2 uv0, Vector2 uv1, const Col
                                        sy[k], hx, hy, std::min({radius, hx, hy}), text ? 1.0f : ring ? 2.0f : 0.0f});
 }
 
+void UiRenderer::EndRun(std::size_t first, bool text, const glm::mat4& viewProj) {
+  if (vertices_.size() == first) return;
+  Run run{text, first, vertices_.size(), {0, 0, 0, 0}};
+  // The run's box in canvas space, then its eight corners in clip space.
+  glm::vec3 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
+  for (std::size_t i = first; i < run.end; i += kFloatsPerVertex) {
+    const glm::vec3 p(vertices_[i], vertices_[i + 1], vertices_[i + 2]);
+    lo = glm::min(lo, p), hi = glm::max(hi, p);
+  }
+  float box[4] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                  -std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+  for (int k = 0; k < 8; ++k) {
+    const glm::vec4 c = viewProj * glm::vec4(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z, 1);
+    if (c.w <= 1e-6f) {
+      box[0] = box[1] = -std::numeric_limits<float>::infinity();
+      box[2] = box[3] = std::numeric_limits<float>::infinity();
+      break;
+    }
+    box[0] = std::min(box[0], c.x / c.w), box[1] = std::min(box[1], c.y / c.w);
+    box[2] = std::max(box[2], c.x / c.w), box[3] = std::max(box[3], c.y / c.w);
+  }
+  std::copy(box, box + 4, run.box);
+  runs_.push_back(run);
+}
+
+// Puts the runs into as few draws as keep the picture: a run joins the last draw of its program
+// when nothing drawn after that one overlaps it, so the labels of a row of buttons are drawn
+// together after their plates. Boxes that only touch count as overlapping.
+void UiRenderer::Batch() {
+  auto overlap = [](const float* a, const float* b) {
+    return a[0] <= b[2] && b[0] <= a[2] && a[1] <= b[3] && b[1] <= a[3];
+  };
+  int lastOf[2] = {-1, -1};  // shapes, text
+  int batches = 0;
+  for (std::size_t r = 0; r < runs_.size(); ++r) {
+    Run& run = runs_[r];
+    const int last = lastOf[run.text];
+    bool joins = last >= 0;
+    for (std::size_t q = 0; joins && q < r; ++q)
+      if (runs_[q].batch > last && overlap(runs_[q].box, run.box)) joins = false;
+    run.batch = joins ? last : batches++;
+    lastOf[run.text] = run.batch;
+  }
+  ordered_.clear();
+  batches_.clear();
+  for (int b = 0; b < batches; ++b) {
+    const std::size_t start = ordered_.size();
+    bool text = false;
+    for (const Run& run : runs_)
+      if (run.batch == b) {
+        text = run.text;
+        ordered_.insert(ordered_.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(run.first),
+                        vertices_.begin() + static_cast<std::ptrdiff_t>(run.end));
+      }
+    batches_.push_back({text, static_cast<int>(start / kFloatsPerVertex),
+                        static_cast<int>((ordered_.size() - start) / kFloatsPerVertex)});
+  }
+}
+
 void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, float time, float alpha) {
   vertices_.clear();
+  runs_.clear();
   if (++draws_ % 1024 == 0) textLayouts_.DropDead();
   const float pulse = 1.0f + 0.06f * std::sin(time * 2.0f * 3.14159265f * 1.2f);
+  std::size_t runStart = 0;
+  bool runText = false;
   for (Graphic* g : canvas.GraphicsInDrawOrder()) {
+    EndRun(runStart, runText, viewProj);
+    runStart = vertices_.size();
+    runText = dynamic_cast<Text*>(g) != nullptr;
     RectTransform* rt = g->rectTransform();
     if (!rt) continue;
     // A button with its attention flag pulses, and its children with it.
@@ -182,14 +257,28 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, flo
       }
     }
   }
-  if (vertices_.empty()) return;
-  program_.Use();
-  glUniformMatrix4fv(viewProjLocation_, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, fontTexture_);
-  glUniform1i(fontLocation_, 0);
-  stream_.Upload(vertices_);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 15));
+  EndRun(runStart, runText, viewProj);
+  if (runs_.empty()) return;
+  Batch();
+  stream_.Upload(ordered_);
+  bool shapesReady = false, textReady = false;
+  for (const Draw& d : batches_) {
+    if (d.text) {
+      text_.Use();
+      if (!textReady) {
+        glUniformMatrix4fv(textViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, fontTexture_);
+        glUniform1i(fontLocation_, 0);
+        textReady = true;
+      }
+    } else {
+      shapes_.Use();
+      if (!shapesReady) glUniformMatrix4fv(shapesViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+      shapesReady = true;
+    }
+    glDrawArrays(GL_TRIANGLES, d.first, d.count);
+  }
 }
 
 }  // namespace rr

@@ -33,14 +33,29 @@ class UiRenderer {
  private:
   void AddQuad(const Vector3 corners[4], Vector2 uvMin, Vector2 uvMax, const Color& c, float radius, bool text,
                bool ring = false);
-  ShaderProgram program_;
+  // One widget's quads, all drawn by one program, and where they land in clip space.
+  struct Run {
+    bool text;
+    std::size_t first, end;  // floats in vertices_
+    float box[4];            // x and y, min and max; the whole screen when any corner is behind the eye
+    int batch = -1;
+  };
+  void EndRun(std::size_t first, bool text, const glm::mat4& viewProj);
+  void Batch();
+  ShaderProgram shapes_, text_;
   StreamBuffer stream_;
   unsigned fontTexture_ = 0;
   FontAtlas font_, bold_;  // one texture: regular on top, bold below
-  std::vector<float> vertices_;
+  std::vector<float> vertices_, ordered_;
+  std::vector<Run> runs_;
+  struct Draw {
+    bool text;
+    int first, count;  // vertices in ordered_
+  };
+  std::vector<Draw> batches_;
   TextLayoutCache textLayouts_;
   std::uint64_t draws_ = 0;  // canvases drawn, to forget gone texts' layouts now and then
-  int viewProjLocation_ = -1, fontLocation_ = -1;
+  int shapesViewProj_ = -1, textViewProj_ = -1, fontLocation_ = -1;
 };
 
 }  // namespace rr
