@@ -497,6 +497,7 @@ bool Renderer::Impl::FacingPlacement(const RenderFrame& f, const Canvas& canvas,
 // Screen canvases on top, in screen pixels with the origin at the bottom left.
 void Renderer::Impl::ScreenCanvasPass(RenderFrame& f, Counters&) {
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);  // a frame without a camera comes straight from the begin pass
   BlendOver();
   if (EventSystem* events = f.world->FindSystem<EventSystem>()) {
     const glm::mat4 ortho =

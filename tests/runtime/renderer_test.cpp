@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "runtime/offscreen_view.h"
 
 namespace rr {
@@ -167,6 +168,76 @@ TEST_P(RendererTest, TheSunsShadowDarkensTheGroundUnderAnObject) {
   const auto without = Draw();
   EXPECT_NEAR(brightness(without, shaded), brightness(without, sunny), 6);
   EXPECT_NEAR(brightness(without, sunny), brightness(withShadows, sunny), 6) << "the sunny ground is as lit";
+}
+
+// A caster beside the view, its shadow falling into it: left out of the map, its shadow would
+// be missing from the ground the camera sees.
+TEST_P(RendererTest, ACasterOutOfViewStillShadowsTheGroundInView) {
+  Camera* cam = AddCamera({0, 14, 0}, {90, 0, 0});
+  {
+    World::BuildScope scope(world);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->transform()->SetLocalScale({60, 1, 60});
+    ground->AddComponent<MeshRenderer>()->castShadows = false;
+    // Well left of the view at its height; the sun carries its shadow 5 m east, into view.
+    GameObject* box = GameObject::Create("Box");
+    box->transform()->SetPosition({-20, 10, 0});
+    box->AddComponent<MeshRenderer>();
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(LookRotation(Normalized(Vector3(1, -2, 0))));
+    auto* light = sun->AddComponent<Light>();
+    light->shadowStrength = 1;
+    RenderSettings::Current().sun = light;
+  }
+  ASSERT_LT(cam->WorldToScreenPoint({-20, 10, 0}).x, 0) << "the box itself is out of view";
+  const auto pixels = Draw();
+  auto brightness = [&](Vector3 at) {
+    const Vector3 s = cam->WorldToScreenPoint(at);
+    const Pixel p = At(pixels, static_cast<int>(s.x), static_cast<int>(s.y));
+    return p.r + p.g + p.b;
+  };
+  EXPECT_LT(brightness({-15, 0, 0}), brightness({-15, 0, 3}) * 0.8);
+}
+
+// ---- Screen widgets ----
+
+// Shapes and text are drawn by separate programs, in as few draws as keep the order: text under
+// a later opaque panel stays hidden, and text clear of it still shows.
+TEST_P(RendererTest, TextUnderALaterPanelStaysHiddenAndTextBesideItShows) {
+  {
+    World::BuildScope scope(world);
+    GameObject* hud = GameObject::Create("Hud");
+    auto* canvas = hud->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    canvas->scaleMode = ScaleMode::ConstantPixelSize;  // canvas units are pixels
+    canvas->constantScaleFactor = 1;
+    auto widget = [&](const char* name, Vector2 at, Vector2 size) {
+      RectTransform* rt = RectTransform::Create(name, hud->transform());
+      rt->SetAnchoredPosition(at);
+      rt->SetSizeDelta(size);
+      return rt->gameObject();
+    };
+    widget("Backdrop", {0, 0}, {700, 300})->AddComponent<Image>()->color = Color(0.3f, 0.3f, 0.3f, 1);
+    for (const auto& [name, x] : {std::pair{"Hidden", -200.0f}, std::pair{"Shown", 200.0f}}) {
+      auto* t = widget(name, {x, 0}, {300, 100})->AddComponent<Text>();
+      t->text = "MMMM";
+      t->fontSize = 60;
+      t->color = Color::white();
+      // The panel goes between the two texts in the draw order.
+      if (x < 0) widget("Panel", {-200, 0}, {320, 120})->AddComponent<Image>()->color = Color(0, 0, 1, 1);
+    }
+  }
+  const auto pixels = Draw();
+  int notBlue = 0, white = 0;
+  for (int y = 130; y < 230; ++y)
+    for (int x = 20; x < 320; ++x)
+      if (const Pixel p = At(pixels, x, y); p.r != 0 || p.g != 0 || p.b != 255) ++notBlue;
+  for (int y = 130; y < 230; ++y)
+    for (int x = 420; x < 720; ++x)
+      if (const Pixel p = At(pixels, x, y); p.r > 200 && p.g > 200 && p.b > 200) ++white;
+  EXPECT_EQ(notBlue, 0) << "the panel covers the text before it";
+  EXPECT_GT(white, 200) << "the text after the panel, beside it, shows";
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavours, RendererTest, ::testing::Values(GlFlavour::DesktopCore, GlFlavour::Es3),
