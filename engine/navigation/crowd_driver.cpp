@@ -5,12 +5,12 @@
 #include <type_traits>
 
 #include <DetourCommon.h>
-#include <DetourCrowd.h>
 
 #include "engine/core/debug.h"
 #include "engine/core/free_slots.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/navigation/crowd.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_baker.h"
 
@@ -31,16 +31,13 @@ constexpr int kMaxSubSteps = 10;      // a longer frame moves agents by at most 
 constexpr float kArrived = 0.01f;
 constexpr float kCodeMoveTolerance = 1e-3f;
 constexpr float kCoordinateLimit = 1e6f;
-// How near, in sums of radii, a neighbour must come for an agent to steer around it.
-constexpr float kAvoidanceMargin = 1.5f;
-const float kZero[3] = {0, 0, 0};
 
 bool Reasonable(const Vector3& v) {
   return IsFinite(v) && std::fabs(v.x) < kCoordinateLimit && std::fabs(v.y) < kCoordinateLimit &&
          std::fabs(v.z) < kCoordinateLimit;
 }
 
-// Detour's crowd searches boxes a few radii wide around each agent, at a cost that grows with
+// The crowd searches boxes a few radii wide around each agent, at a cost that grows with
 // the square of the radius; no character comes near this.
 constexpr float kMaxAgentRadius = 100.0f;
 
@@ -84,19 +81,29 @@ void CrowdDriver::Warn(Agent& a, Warning kind, const char* message) const {
 
 NavMeshAgent* CrowdDriver::ComponentOf(const Agent& a) const { return a.component.get(); }
 
-dtCrowdAgent* CrowdDriver::CrowdAgent(const Agent& a) const {
-  return crowd_ && a.crowd >= 0 ? crowd_->getEditableAgent(a.crowd) : nullptr;
+CrowdAgent* CrowdDriver::CrowdAgentOf(const Agent& a) const {
+  return crowd_ && a.crowd >= 0 ? &crowd_->agent(a.crowd) : nullptr;
 }
 
 // --- the crowd --------------------------------------------------------------------------------
 
 void CrowdDriver::CreateCrowd(int capacity, float maxRadius) {
-  crowd_ = dtAllocCrowd();
-  // The crowd sizes its neighbour grid from the radius given here; cells of at least 3 m keep a
-  // neighbour query to a few cells.
-  if (!crowd_ || !crowd_->init(capacity, std::max(maxRadius, 1.0f), mesh_->navMesh)) {
-    dtFreeCrowd(crowd_);
-    crowd_ = nullptr;
+  // Five directions on two rings, one refinement: smooth enough for a crowd, cheap enough for
+  // a few hundred agents a frame. Velocities are weighed over a 2.5 s horizon.
+  dtObstacleAvoidanceParams avoid{};
+  avoid.velBias = 0.5f;
+  avoid.weightDesVel = 2.0f;
+  avoid.weightCurVel = 0.75f;
+  avoid.weightSide = 0.75f;
+  avoid.weightToi = 2.5f;
+  avoid.horizTime = 2.5f;
+  avoid.gridSize = 33;
+  avoid.adaptiveDivs = 5;
+  avoid.adaptiveRings = 2;
+  avoid.adaptiveDepth = 1;
+  crowd_ = std::make_unique<Crowd>();
+  if (!crowd_->Init(capacity, mesh_->query, avoid)) {
+    crowd_.reset();
     Debug::LogError("Could not set up the navigation crowd (out of memory?)");
     return;
   }
@@ -104,23 +111,12 @@ void CrowdDriver::CreateCrowd(int capacity, float maxRadius) {
   ++crowdGeneration_;
   maxRadius_ = maxRadius;
   activeCount_ = 0;
-  // Five directions on two rings, one refinement: smooth enough for a crowd, cheap enough for
-  // a few hundred agents a frame.
-  dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
-  avoid.velBias = 0.5f;
-  avoid.adaptiveDivs = 5;
-  avoid.adaptiveRings = 2;
-  avoid.adaptiveDepth = 1;
-  crowd_->setObstacleAvoidanceParams(0, &avoid);
-  avoidanceHorizon_ = avoid.horizTime;
   if (filterMasks_.empty()) filterMasks_.push_back(NavMesh::AllAreas);
-  for (std::size_t i = 0; i < filterMasks_.size(); ++i)
-    *crowd_->getEditableFilter(static_cast<int>(i)) = FilterFor(filterMasks_[i]);
+  for (std::size_t i = 0; i < filterMasks_.size(); ++i) crowd_->filter(static_cast<int>(i)) = FilterFor(filterMasks_[i]);
 }
 
 void CrowdDriver::DestroyCrowd() {
-  dtFreeCrowd(crowd_);
-  crowd_ = nullptr;
+  crowd_.reset();
   for (Agent& a : agents_) a.crowd = -1;
   activeCount_ = 0;
 }
@@ -133,8 +129,8 @@ void CrowdDriver::RebuildCrowd(int capacity, float maxRadius) {
   };
   std::vector<Saved> saved;
   for (int slot = 0; slot < static_cast<int>(agents_.size()); ++slot)
-    if (dtCrowdAgent* ag = CrowdAgent(agents_[slot]))
-      saved.push_back({slot, ToVector(ag->npos), ToVector(ag->vel), ag->corridor.getFirstPoly()});
+    if (CrowdAgent* ag = CrowdAgentOf(agents_[slot]))
+      saved.push_back({slot, ToVector(ag->position), ToVector(ag->velocity), ag->corridor.getFirstPoly()});
   DestroyCrowd();
   CreateCrowd(capacity, maxRadius);
   for (const Saved& s : saved) {
@@ -144,7 +140,7 @@ void CrowdDriver::RebuildCrowd(int capacity, float maxRadius) {
       a.status = NavMeshPathStatus::PathInvalid;
       continue;
     }
-    dtVcopy(CrowdAgent(a)->vel, Ptr(s.velocity));
+    dtVcopy(CrowdAgentOf(a)->velocity, Ptr(s.velocity));
     if (a.hasDestination) PlanPath(s.slot);
   }
 }
@@ -152,10 +148,10 @@ void CrowdDriver::RebuildCrowd(int capacity, float maxRadius) {
 int CrowdDriver::FilterIndex(Agent& a, int areaMask) {
   for (std::size_t i = 0; i < filterMasks_.size(); ++i)
     if (filterMasks_[i] == areaMask) return static_cast<int>(i);
-  if (filterMasks_.size() < static_cast<std::size_t>(DT_CROWD_MAX_QUERY_FILTER_TYPE)) {
+  if (filterMasks_.size() < static_cast<std::size_t>(Crowd::kMaxFilters)) {
     filterMasks_.push_back(areaMask);
     int index = static_cast<int>(filterMasks_.size()) - 1;
-    if (crowd_) *crowd_->getEditableFilter(index) = FilterFor(areaMask);
+    if (crowd_) crowd_->filter(index) = FilterFor(areaMask);
     return index;
   }
   Warn(a, kWarnFilters, "More than 16 different NavMeshAgent area masks; this agent steers over all areas");
@@ -190,19 +186,8 @@ Vector3 CrowdDriver::DestinationExtents(const NavMeshAgent& c) const {
   return {2.0f, up, 2.0f};
 }
 
-void CrowdDriver::PlaceCrowdAgent(dtCrowdAgent& ag, const Vector3& meshPoint, std::uint32_t ref) {
-  ag.corridor.reset(ref, Ptr(meshPoint));
-  ag.boundary.reset();
-  dtVcopy(ag.npos, Ptr(meshPoint));
-  dtVset(ag.dvel, 0, 0, 0);
-  dtVset(ag.nvel, 0, 0, 0);
-  dtVset(ag.vel, 0, 0, 0);
-  ag.desiredSpeed = 0;
-  ag.nneis = 0;
-  ag.ncorners = 0;
-  ag.topologyOptTime = 0;
-  ag.targetReplanTime = 0;
-  ag.state = DT_CROWDAGENT_STATE_WALKING;
+void CrowdDriver::PlaceCrowdAgent(int index, const Vector3& meshPoint, std::uint32_t ref) {
+  crowd_->Place(index, Ptr(meshPoint), ref);
   ++epoch_;
 }
 
@@ -222,12 +207,11 @@ bool CrowdDriver::AddToCrowd(int slot, const Vector3& meshPoint, std::uint32_t r
   if (bad)
     Warn(a, kWarnTuning,
          "NavMeshAgent has a negative or non-finite speed, acceleration, size or offset, or too wide a radius");
-  dtCrowdAgentParams params;
+  CrowdAgentParams params;
   MakeParams(a, *c, t, Motion{0, false}, params);
-  int index = crowd_->addAgent(Ptr(meshPoint), &params);
+  const int index = crowd_->Add(Ptr(meshPoint), ref, params);
   if (index < 0) return false;
-  PlaceCrowdAgent(*crowd_->getEditableAgent(index), meshPoint, ref);
-  crowd_->requestMoveVelocity(index, kZero);
+  ++epoch_;
   a.crowd = index;
   ++activeCount_;
   return true;
@@ -265,7 +249,7 @@ std::optional<Vector3> CrowdDriver::PlaceNear(int slot, const Vector3& meshPoint
   if (a.crowd < 0) {
     if (!AddToCrowd(slot, nearest, ref)) return std::nullopt;
   } else {
-    PlaceCrowdAgent(*CrowdAgent(a), nearest, ref);
+    PlaceCrowdAgent(a.crowd, nearest, ref);
   }
   return nearest;
 }
@@ -273,7 +257,7 @@ std::optional<Vector3> CrowdDriver::PlaceNear(int slot, const Vector3& meshPoint
 void CrowdDriver::TakeOffMesh(int slot) {
   Agent& a = agents_[slot];
   if (crowd_ && a.crowd >= 0) {
-    crowd_->removeAgent(a.crowd);
+    crowd_->Remove(a.crowd);
     --activeCount_;
   }
   a.crowd = -1;
@@ -310,7 +294,7 @@ void CrowdDriver::FollowCodeMove(int slot) {
 
 bool CrowdDriver::PlanPath(int slot) {
   Agent& a = agents_[slot];
-  dtCrowdAgent* ag = CrowdAgent(a);
+  CrowdAgent* ag = CrowdAgentOf(a);
   NavMeshAgent* c = ComponentOf(a);
   if (!ag || !c) return false;
   dtQueryFilter filter = FilterFor(c->areaMask);
@@ -329,7 +313,7 @@ bool CrowdDriver::PlanPath(int slot) {
     a.destination = nearest;
   }
   int count = 0;
-  dtStatus status = q->findPath(ag->corridor.getFirstPoly(), a.destinationRef, ag->npos, Ptr(a.destination),
+  dtStatus status = q->findPath(ag->corridor.getFirstPoly(), a.destinationRef, ag->position, Ptr(a.destination),
                                 &filter, pathBuffer_.data(), &count, kMaxPathPolys);
   if (dtStatusFailed(status) || count == 0) {
     a.status = NavMeshPathStatus::PathInvalid;
@@ -348,25 +332,11 @@ bool CrowdDriver::PlanPath(int slot) {
     // The way on past the stretch, for the distance left: the whole path's corners less the
     // stretch's.
     a.tail = Distance(end, a.destination);
-    const float whole = StraightLength(ToVector(ag->npos), a.destination, pathBuffer_.data(), count);
-    const float stretch = StraightLength(ToVector(ag->npos), end, pathBuffer_.data(), kept);
+    const float whole = StraightLength(ToVector(ag->position), a.destination, pathBuffer_.data(), count);
+    const float stretch = StraightLength(ToVector(ag->position), end, pathBuffer_.data(), kept);
     a.tail = std::max(a.tail, whole - stretch);
   }
-  // The crowd re-plans a corridor that ends short of its target once it nears the end. A long
-  // path continues that way; a blocked one should not search the whole mesh again every
-  // second, so its end is its target (a mesh change re-plans it, see RepairAfterMeshChange).
-  if (partial && !a.truncated) {
-    ag->targetRef = pathBuffer_[kept - 1];
-    dtVcopy(ag->targetPos, Ptr(end));
-  } else {
-    ag->targetRef = a.destinationRef;
-    dtVcopy(ag->targetPos, Ptr(a.destination));
-  }
-  ag->targetState = DT_CROWDAGENT_TARGET_VALID;
-  ag->targetPathqRef = DT_PATHQ_INVALID;
-  ag->targetReplan = false;
-  ag->targetReplanTime = 0;
-  ag->partial = partial;
+  ag->followsPath = true;
   a.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
   return true;
 }
@@ -374,16 +344,11 @@ bool CrowdDriver::PlanPath(int slot) {
 // Without autoRepath a path broken by a mesh change is walked up to the break.
 void CrowdDriver::StopAtBreak(int slot) {
   Agent& a = agents_[slot];
-  dtCrowdAgent* ag = CrowdAgent(a);
+  CrowdAgent* ag = CrowdAgentOf(a);
   NavMeshAgent* c = ComponentOf(a);
   dtQueryFilter filter = FilterFor(c->areaMask);
-  ag->corridor.trimInvalidPath(ag->corridor.getFirstPoly(), ag->npos, mesh_->query, &filter);
-  ag->targetRef = ag->corridor.getLastPoly();
-  dtVcopy(ag->targetPos, ag->corridor.getTarget());
-  ag->targetState = DT_CROWDAGENT_TARGET_VALID;
-  ag->targetPathqRef = DT_PATHQ_INVALID;
-  ag->targetReplan = false;
-  ag->targetReplanTime = 0;
+  ag->corridor.trimInvalidPath(ag->corridor.getFirstPoly(), ag->position, mesh_->query, &filter);
+  ag->followsPath = true;
   a.status = NavMeshPathStatus::PathPartial;
   a.truncated = false;
   ++epoch_;
@@ -392,19 +357,19 @@ void CrowdDriver::StopAtBreak(int slot) {
 // Brakes to a stand (the crowd keeps avoiding and separating it).
 void CrowdDriver::StopMoving(int slot) {
   Agent& a = agents_[slot];
-  if (crowd_ && a.crowd >= 0) crowd_->requestMoveVelocity(a.crowd, kZero);
+  if (CrowdAgent* ag = CrowdAgentOf(a)) ag->followsPath = false;
   ++epoch_;
 }
 
 void CrowdDriver::RepairAfterMeshChange(int slot) {
   Agent& a = agents_[slot];
-  dtCrowdAgent* ag = CrowdAgent(a);
+  CrowdAgent* ag = CrowdAgentOf(a);
   NavMeshAgent* c = ComponentOf(a);
   dtQueryFilter filter = FilterFor(c->areaMask);
   dtNavMeshQuery* q = mesh_->query;
   bool replan = false;
   if (!q->isValidPolyRef(ag->corridor.getFirstPoly(), &filter)) {
-    if (!PlaceNear(slot, ToVector(ag->npos), OnMiss::LeaveMesh, kWarnPlacement,
+    if (!PlaceNear(slot, ToVector(ag->position), OnMiss::LeaveMesh, kWarnPlacement,
                    "The navigation mesh under a NavMeshAgent was carved away; it left the mesh"))
       return;
     replan = true;
@@ -425,39 +390,18 @@ void CrowdDriver::RepairAfterMeshChange(int slot) {
     StopAtBreak(slot);
 }
 
-// Whatever made the crowd re-plan by itself this update is planned here, in full.
-void CrowdDriver::TakeOverReplans(int slot) {
+// The polygon under the agent went away during a step: it goes to the mesh nearest where it
+// stands, and on along its path.
+void CrowdDriver::FindLostAgent(int slot) {
   Agent& a = agents_[slot];
-  dtCrowdAgent* ag = CrowdAgent(a);
-  const NavMeshAgent* c = a.stepComponent;
-  if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
-    if (!PlaceNear(slot, ToVector(ag->npos), OnMiss::LeaveMesh, kWarnPlacement,
-                   "NavMeshAgent lost the navigation mesh under it"))
-      return;
-    if (a.hasDestination)
-      PlanPath(slot);
-    else
-      StopMoving(slot);
+  if (!CrowdAgentOf(a)->lost) return;
+  if (!PlaceNear(slot, ToVector(CrowdAgentOf(a)->position), OnMiss::LeaveMesh, kWarnPlacement,
+                 "NavMeshAgent lost the navigation mesh under it"))
     return;
-  }
-  if (!a.hasDestination) {
-    if (ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY) StopMoving(slot);
-    return;
-  }
-  switch (ag->targetState) {
-    case DT_CROWDAGENT_TARGET_NONE:
-    case DT_CROWDAGENT_TARGET_FAILED:
-    case DT_CROWDAGENT_TARGET_REQUESTING:
-    case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
-    case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
-      if (c->autoRepath || a.truncated)
-        PlanPath(slot);
-      else
-        StopAtBreak(slot);
-      break;
-    default:
-      break;
-  }
+  if (a.hasDestination)
+    PlanPath(slot);
+  else
+    StopMoving(slot);
 }
 
 float CrowdDriver::StraightLength(const Vector3& from, const Vector3& to, const std::uint32_t* polys,
@@ -479,10 +423,10 @@ float CrowdDriver::StraightLength(const Vector3& from, const Vector3& to, const 
 
 float CrowdDriver::ExactRemaining(const Agent& a) const {
   if (a.remainingEpoch == epoch_) return a.remaining;
-  const dtCrowdAgent* ag = CrowdAgent(a);
+  const CrowdAgent* ag = CrowdAgentOf(a);
   float total = 0;
   if (ag) {
-    total = StraightLength(ToVector(ag->npos), ToVector(ag->corridor.getTarget()), ag->corridor.getPath(),
+    total = StraightLength(ToVector(ag->position), ToVector(ag->corridor.getTarget()), ag->corridor.getPath(),
                            ag->corridor.getPathCount());
     if (a.truncated) total += a.tail;
   }
@@ -499,77 +443,49 @@ CrowdDriver::Motion CrowdDriver::MotionFor(const Agent& a, const NavMeshAgent& c
   const float speed = t.speed, acceleration = t.acceleration, stoppingDistance = t.stoppingDistance;
   const float radius = t.radius;
   if (!a.hasDestination || c.isStopped || a.status == NavMeshPathStatus::PathInvalid) return {0, false};
-  const dtCrowdAgent* ag = CrowdAgent(a);
+  const CrowdAgent* ag = CrowdAgentOf(a);
   const Vector3 target = ToVector(ag->corridor.getTarget());
-  const float reach = Distance(ToVector(ag->npos), target) + (a.truncated ? a.tail : 0.0f);
+  const float reach = Distance(ToVector(ag->position), target) + (a.truncated ? a.tail : 0.0f);
   const float brake = acceleration > 0 ? speed * speed / (2 * acceleration) : 0.0f;
   const float approach = radius * 2;
-  // Alone, or among agents it is not closing in on, an agent follows its string-pulled path,
-  // which keeps off walls by itself.
-  const bool crowded = OnCollisionCourse(*ag);
   // A straight line is never longer than the path.
-  if (reach > stoppingDistance + std::max(brake, approach) + 0.1f) return {speed, crowded};
+  if (reach > stoppingDistance + std::max(brake, approach) + 0.1f) return {speed, true};
   const float left = ExactRemaining(a) - stoppingDistance;
   if (left <= kArrived) return {0, false};
   float capped = acceleration > 0 ? std::min(speed, std::sqrt(2 * acceleration * left)) : speed;
   // The crowd slows an agent in proportion to its distance to the end over the last two
   // radii, so it would only creep in; the braking above already stops it in time.
   // (It measures to the last of the corners it steers by, when that corner ends the path.)
-  if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
-    const float slowdown = std::min(dtVdist2D(ag->npos, &ag->cornerVerts[(ag->ncorners - 1) * 3]), approach) / approach;
+  if (ag->cornerCount > 0 && (ag->cornerFlags[ag->cornerCount - 1] & DT_STRAIGHTPATH_END)) {
+    const float slowdown =
+        std::min(dtVdist2D(ag->position, &ag->corners[(ag->cornerCount - 1) * 3]), approach) / approach;
     if (slowdown < 1) capped /= std::max(slowdown, 0.05f);
   }
-  return {capped, crowded && left > approach};
-}
-
-// Whether a neighbour (as the crowd last found them) comes within touching distance in the
-// avoidance's time horizon, at the velocities they have. In a crowd walking one way most
-// neighbours keep their distance, and need none of the avoidance's sampling.
-bool CrowdDriver::OnCollisionCourse(const dtCrowdAgent& ag) const {
-  for (int i = 0; i < ag.nneis; ++i) {
-    const dtCrowdAgent* other = crowd_->getAgent(ag.neis[i].idx);
-    if (!other || !other->active) continue;
-    const float dx = other->npos[0] - ag.npos[0], dz = other->npos[2] - ag.npos[2];
-    // Our intended velocity against theirs: a standing agent about to walk into one counts.
-    const float wx = other->vel[0] - ag.dvel[0], wz = other->vel[2] - ag.dvel[2];
-    const float reach = (ag.params.radius + other->params.radius) * kAvoidanceMargin;
-    const float closing = -(dx * wx + dz * wz);
-    const float speed2 = wx * wx + wz * wz;
-    const float t = speed2 > 1e-8f ? std::clamp(closing / speed2, 0.0f, avoidanceHorizon_) : 0.0f;
-    const float cx = dx + wx * t, cz = dz + wz * t;
-    if (cx * cx + cz * cz < reach * reach) return true;
-  }
-  return false;
+  return {capped, left > approach};
 }
 
 void CrowdDriver::MakeParams(Agent& a, const NavMeshAgent& c, const Tuning& t, Motion motion,
-                             dtCrowdAgentParams& p) {
-  p = dtCrowdAgentParams{};
+                             CrowdAgentParams& p) {
+  p = CrowdAgentParams{};
   p.radius = std::min(t.radius, maxRadius_ > 0 ? maxRadius_ : t.radius);
   p.height = t.height;
   p.maxAcceleration = t.acceleration;
   p.maxSpeed = motion.maxSpeed;
-  p.collisionQueryRange = p.radius * 6;
-  p.pathOptimizationRange = p.radius * 30;
+  p.queryRange = p.radius * 6;
   p.separationWeight = 2;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
-                  (motion.avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
-  p.obstacleAvoidanceType = 0;
-  p.queryFilterType = static_cast<unsigned char>(FilterIndex(a, c.areaMask));
-  p.userData = nullptr;
+  p.avoid = motion.avoid;
+  p.filter = FilterIndex(a, c.areaMask);
 }
 
 void CrowdDriver::ApplyParameters(int slot) {
   Agent& a = agents_[slot];
   const NavMeshAgent& c = *a.stepComponent;
-  dtCrowdAgentParams p;
-  MakeParams(a, c, a.tuning, MotionFor(a, c, a.tuning), p);
-  crowd_->updateAgentParameters(a.crowd, &p);
+  MakeParams(a, c, a.tuning, MotionFor(a, c, a.tuning), crowd_->agent(a.crowd).params);
 }
 
 void CrowdDriver::WriteBack(int slot, float simulated) {
   Agent& a = agents_[slot];
-  dtCrowdAgent* ag = CrowdAgent(a);
+  CrowdAgent* ag = CrowdAgentOf(a);
   NavMeshAgent* c = a.stepComponent;
   const Tuning& t = a.tuning;
 
@@ -577,22 +493,22 @@ void CrowdDriver::WriteBack(int slot, float simulated) {
   // Speed is over the ground, as the crowd steers: slopes and steps add their height.
   const float limit = t.speed * simulated;
   auto across = [&](const float* p) { return std::hypot(p[0] - a.frameStart.x, p[2] - a.frameStart.z); };
-  const float distance = across(ag->npos);
+  const float distance = across(ag->position);
   if (distance > limit + 1e-5f) {
     dtQueryFilter filter = FilterFor(c->areaMask);
-    Vector3 allowed = a.frameStart + (ToVector(ag->npos) - a.frameStart) * (limit / distance);
+    Vector3 allowed = a.frameStart + (ToVector(ag->position) - a.frameStart) * (limit / distance);
     ag->corridor.movePosition(Ptr(allowed), mesh_->query, &filter);
-    dtVcopy(ag->npos, ag->corridor.getPos());
-    if (across(ag->npos) > limit + 1e-3f) {
+    dtVcopy(ag->position, ag->corridor.getPos());
+    if (across(ag->position) > limit + 1e-3f) {
       // Pushed round a corner, with no straight way back: stay put this frame.
       ag->corridor.reset(a.frameStartRef, Ptr(a.frameStart));
-      dtVcopy(ag->npos, Ptr(a.frameStart));
+      dtVcopy(ag->position, Ptr(a.frameStart));
       if (a.hasDestination) PlanPath(slot);
     }
   }
 
   Transform* transform = a.transform;
-  Vector3 position = ToVector(ag->npos) + Vector3(0, t.baseOffset, 0);
+  Vector3 position = ToVector(ag->position) + Vector3(0, t.baseOffset, 0);
   if (!IsFinite(position)) {
     Warn(a, kWarnNotANumber, "NavMeshAgent's position became a value that is not a number; it left the mesh");
     TakeOffMesh(slot);
@@ -602,7 +518,7 @@ void CrowdDriver::WriteBack(int slot, float simulated) {
   a.lastWritten = transform->position();
 
   if (a.updateRotation) {
-    const Vector3 heading(ag->vel[0], 0, ag->vel[2]);
+    const Vector3 heading(ag->velocity[0], 0, ag->velocity[2]);
     const float speed2 = SqrMagnitude(heading);
     if (speed2 > 1e-4f) {
       const Quaternion current = transform->rotation();
@@ -672,6 +588,7 @@ void CrowdDriver::Step(float deltaTime) {
   // One pass before the crowd moves (a few hundred agents' components, transforms and crowd
   // entries do not stay in the cache between passes): placement of moved agents, path repair,
   // where this frame's move starts, and the first step's steering parameters.
+  if (meshChanged_) crowd_->ForgetWalls();
   const int count = static_cast<int>(agents_.size());
   for (int slot = 0; slot < count; ++slot) {
     Agent& a = agents_[slot];
@@ -693,7 +610,7 @@ void CrowdDriver::Step(float deltaTime) {
       if (!crowd_) return;
       if (!IsFinite(position) || Distance(position, a.lastWritten) > kCodeMoveTolerance) FollowCodeMove(slot);
       if (a.crowd >= 0 && meshChanged_) RepairAfterMeshChange(slot);
-      if (a.crowd >= 0 && a.truncated && CrowdAgent(a)->corridor.getPathCount() < kContinueBelow) PlanPath(slot);
+      if (a.crowd >= 0 && a.truncated && CrowdAgentOf(a)->corridor.getPathCount() < kContinueBelow) PlanPath(slot);
       if (a.crowd < 0) continue;
     }
     a.tuning = tuning;
@@ -703,8 +620,8 @@ void CrowdDriver::Step(float deltaTime) {
            "NavMeshAgent has a negative or non-finite speed, acceleration, size or offset, or too wide a radius");
     a.stepComponent = c;
     if (!moves) continue;
-    const dtCrowdAgent* ag = CrowdAgent(a);
-    a.frameStart = ToVector(ag->npos);
+    const CrowdAgent* ag = CrowdAgentOf(a);
+    a.frameStart = ToVector(ag->position);
     a.frameStartRef = ag->corridor.getFirstPoly();
     if (crowdGeneration_ == generation) ApplyParameters(slot);
   }
@@ -718,12 +635,12 @@ void CrowdDriver::Step(float deltaTime) {
     if (s > 0 || remade)
       for (int slot = 0; slot < count; ++slot)
         if (stepping(agents_[slot])) ApplyParameters(slot);
-    crowd_->update(step, nullptr);
+    crowd_->Update(step);
     ++epoch_;
     const bool last = s == steps - 1;
     for (int slot = 0; slot < count; ++slot) {
       if (!stepping(agents_[slot])) continue;
-      TakeOverReplans(slot);
+      FindLostAgent(slot);
       if (last && stepping(agents_[slot])) WriteBack(slot, simulated);
     }
   }
@@ -747,7 +664,7 @@ void CrowdDriver::Remove(int slot) {
   if (slot < 0 || slot >= static_cast<int>(agents_.size()) || !agents_[slot].used) return;
   Agent& a = agents_[slot];
   if (crowd_ && a.crowd >= 0) {
-    crowd_->removeAgent(a.crowd);
+    crowd_->Remove(a.crowd);
     --activeCount_;
   }
   a = Agent{};
@@ -810,8 +727,8 @@ NavMeshPathStatus CrowdDriver::PathStatus(int slot) const {
 }
 
 Vector3 CrowdDriver::Velocity(int slot) const {
-  const dtCrowdAgent* ag = CrowdAgent(agents_[slot]);
-  return ag ? ToVector(ag->vel) : Vector3(0.0f);
+  const CrowdAgent* ag = CrowdAgentOf(agents_[slot]);
+  return ag ? ToVector(ag->velocity) : Vector3(0.0f);
 }
 
 bool CrowdDriver::IsOnNavMesh(int slot) const { return agents_[slot].crowd >= 0; }

@@ -1,18 +1,14 @@
 #pragma once
-// Internal to engine/navigation: NavMeshAgents on a DetourCrowd. Paths are planned here, in
-// full and at once, and handed to the crowd's corridors; the crowd steers, avoids and moves.
-// Whenever the crowd would re-plan on its own (asynchronously), the driver re-plans instead.
+// Internal to engine/navigation: NavMeshAgents on our Crowd. Paths are planned here, in full
+// and at once, and handed to the crowd's corridors; the crowd steers, avoids and moves.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/math/vector.h"
 #include "engine/navigation/nav_mesh_path.h"
-
-class dtCrowd;
-struct dtCrowdAgent;
-struct dtCrowdAgentParams;
 
 namespace rr {
 class NavMeshAgent;
@@ -22,6 +18,9 @@ class Transform;
 namespace rr::nav {
 
 class BakedNavMesh;
+class Crowd;
+struct CrowdAgent;
+struct CrowdAgentParams;
 
 // A NavMeshAgent's tuning, with anything negative, not a number or absurdly wide replaced.
 struct AgentTuning {
@@ -88,7 +87,7 @@ class CrowdDriver {
 
   void Warn(Agent& a, Warning kind, const char* message) const;
   NavMeshAgent* ComponentOf(const Agent& a) const;
-  dtCrowdAgent* CrowdAgent(const Agent& a) const;
+  CrowdAgent* CrowdAgentOf(const Agent& a) const;
   void CreateCrowd(int capacity, float maxRadius);
   void DestroyCrowd();
   // A bigger crowd (more agents, or a wider agent): everyone moves over with their paths.
@@ -98,7 +97,7 @@ class CrowdDriver {
                    Vector3& nearest) const;
   Vector3 PlacementExtents(const NavMeshAgent& c) const;
   Vector3 DestinationExtents(const NavMeshAgent& c) const;
-  void PlaceCrowdAgent(dtCrowdAgent& ag, const Vector3& meshPoint, std::uint32_t ref);
+  void PlaceCrowdAgent(int index, const Vector3& meshPoint, std::uint32_t ref);
   bool AddToCrowd(int slot, const Vector3& meshPoint, std::uint32_t ref);
   enum class OnMiss { Stay, LeaveMesh };
   // Puts the agent on the mesh point nearest meshPoint within its placement box, into the crowd
@@ -115,25 +114,23 @@ class CrowdDriver {
   void RepairAfterMeshChange(int slot);
   float StraightLength(const Vector3& from, const Vector3& to, const std::uint32_t* polys, int count) const;
   float ExactRemaining(const Agent& a) const;
-  bool OnCollisionCourse(const dtCrowdAgent& ag) const;
   struct Motion {
     float maxSpeed;
-    bool avoid;  // steer around other agents and the mesh's edges
+    bool avoid;  // steer around other agents coming its way, and the mesh's edges
   };
   Motion MotionFor(const Agent& a, const NavMeshAgent& c, const AgentTuning& t) const;
-  void MakeParams(Agent& a, const NavMeshAgent& c, const AgentTuning& t, Motion motion, dtCrowdAgentParams& params);
+  void MakeParams(Agent& a, const NavMeshAgent& c, const AgentTuning& t, Motion motion, CrowdAgentParams& params);
   // These three run inside Step, on the component and tuning it resolved.
   void ApplyParameters(int slot);
-  void TakeOverReplans(int slot);
+  void FindLostAgent(int slot);
   void WriteBack(int slot, float simulated);
 
   BakedNavMesh* mesh_ = nullptr;
-  dtCrowd* crowd_ = nullptr;
+  std::unique_ptr<Crowd> crowd_;
   int capacity_ = 0;
   std::uint32_t crowdGeneration_ = 0;  // bumped whenever the crowd is made anew
   int activeCount_ = 0;
   float maxRadius_ = 0;
-  float avoidanceHorizon_ = 0;  // seconds
   std::vector<Agent> agents_;
   std::vector<int> free_;
   std::vector<int> filterMasks_;  // crowd filter i lets through filterMasks_[i]

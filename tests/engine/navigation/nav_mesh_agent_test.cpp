@@ -176,7 +176,7 @@ TEST_F(NavMeshAgentTest, AgentsBeyondTheCrowdsFirstSizeKeepTheirPaths) {
     EXPECT_NEAR(a->remainingDistance(), 20, 0.1f);
   }
   Tick(60);
-  for (NavMeshAgent* a : agents) EXPECT_LT(a->remainingDistance(), 19.0f);
+  for (NavMeshAgent* a : agents) { EXPECT_LT(a->remainingDistance(), 19.0f) << (a - agents[0], std::find(agents.begin(), agents.end(), a) - agents.begin()) << " v " << a->velocity().x << "," << a->velocity().z; }
 }
 
 TEST_F(NavMeshAgentTest, StoppingHoldsThePathAndResetPathDropsIt) {
