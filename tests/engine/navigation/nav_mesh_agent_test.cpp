@@ -161,6 +161,37 @@ TEST_F(NavMeshAgentTest, AgentsCrossingEachOthersWayKeepApart) {
   EXPECT_GT(closest, 2 * agents[0]->radius * 0.9f);
 }
 
+// Only a neighbour in the way is steered round: one standing there is, while agents walking the
+// same way (setting off together, each with one just ahead) keep to their line. (Their
+// separation holds them a little apart, so the last of the file stops a few centimetres short.)
+TEST_F(NavMeshAgentTest, AgentsSteerRoundOneStandingInTheWayButNotRoundOnesWalkingTheSameWay) {
+  Ground(30, 20);
+  ASSERT_TRUE(Bake());
+  NavMeshAgent* standing = Agent({0, 0, 4});
+  NavMeshAgent* passer = Agent({-8, 0, 4.05f});
+  ASSERT_TRUE(passer->SetDestination({8, 0, 4}));
+  std::vector<NavMeshAgent*> file;
+  for (int i = 0; i < 4; ++i) {
+    file.push_back(Agent({-12.0f + 1.5f * static_cast<float>(i), 0, -4}));
+    ASSERT_TRUE(file.back()->SetDestination(file.back()->transform()->position() + Vector3(14, 0, 0)));
+  }
+  float closest = Mathf::Infinity, offLine = 0;
+  const bool done = TickUntil(
+      [&] {
+        closest = std::min(closest, Distance(standing->transform()->position(), passer->transform()->position()));
+        bool all = passer->remainingDistance() < 0.05f;
+        for (NavMeshAgent* a : file) {
+          offLine = std::max(offLine, std::fabs(a->transform()->position().z + 4));
+          all = all && a->remainingDistance() < 0.2f;
+        }
+        return all;
+      },
+      60 * 10);
+  EXPECT_TRUE(done);
+  EXPECT_GT(closest, (standing->radius + passer->radius) * 1.2f);  // steered round, not just pushed apart
+  EXPECT_LT(offLine, 0.2f);  // a swerve round one of them would take a radius or more
+}
+
 TEST_F(NavMeshAgentTest, AgentsBeyondTheCrowdsFirstSizeKeepTheirPaths) {
   Ground(40, 40);
   ASSERT_TRUE(Bake());
@@ -176,7 +207,7 @@ TEST_F(NavMeshAgentTest, AgentsBeyondTheCrowdsFirstSizeKeepTheirPaths) {
     EXPECT_NEAR(a->remainingDistance(), 20, 0.1f);
   }
   Tick(60);
-  for (NavMeshAgent* a : agents) { EXPECT_LT(a->remainingDistance(), 19.0f) << (a - agents[0], std::find(agents.begin(), agents.end(), a) - agents.begin()) << " v " << a->velocity().x << "," << a->velocity().z; }
+  for (NavMeshAgent* a : agents) EXPECT_LT(a->remainingDistance(), 19.0f);
 }
 
 TEST_F(NavMeshAgentTest, StoppingHoldsThePathAndResetPathDropsIt) {
