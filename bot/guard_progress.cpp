@@ -103,10 +103,15 @@ std::string GuardProgress::Check(World& world, const BaseGuardController& g, Wat
       if (w.inState > g.returnTimeout + kSlack) return Stuck(g, "carrying loot home", w.inState);
       break;
     }
-    case State::Attack:
-      if (inReach) w.inState = 0;
+    case State::Attack: {
+      // Beyond its sight by less than the dead band the guard only turns to the target (the
+      // game's rule): it watches, it is not stuck.
+      const float d = target ? Magnitude(target->position() - here) : 0.0f;
+      const bool watching = target && d >= g.visionRange && d < g.visionRange + g.attackDeadBand;
+      if (inReach || watching) w.inState = 0;
       if (w.inState > kSwingSeconds + kSwingRepeat + kSlack) return Stuck(g, "swinging at nobody in reach", w.inState);
       break;
+    }
     case State::Chase:
       if (target) w.inState = 0;
       if (w.inState > BaseGuardController::StateLockDuration + kSlack) return Stuck(g, "chasing nobody", w.inState);

@@ -153,6 +153,28 @@ TEST_F(InvariantTest, AGuardFrozenOnItsWayIsStuckAndAPauseStopsTheClock) {
   EXPECT_NE(play(30).find("Guard is stuck: patrolling without moving"), std::string::npos);
 }
 
+// The game's rule: in Attack, a target beyond the guard's sight by less than the dead band only
+// turns it. Watching a player who stands there is no stuck guard.
+TEST_F(InvariantTest, AGuardWatchingATargetJustBeyondItsSightIsNotStuck) {
+  PlayerCharacterController* player = MakeFighter({0, 0, 30});
+  BaseGuardController* guard = MakeBaseGuard("Guard", {0, 0, 0});
+  Begin();
+  bot::GuardProgress progress;
+  progress.SceneLoaded(world, clock);
+  guard->agent->speed = 0;
+  player->transform()->SetPosition({0, 0, guard->visionRange + guard->attackDeadBand * 0.5f});
+  guard->targetPlayer = player->transform();
+  guard->currentState = State::Attack;
+  std::string broken;
+  for (int t = 0; t < 30 && broken.empty(); ++t) {
+    Seconds(1);
+    clock.time = world.time().time;
+    broken = progress.EverySecond(world, clock);
+  }
+  EXPECT_EQ(guard->currentState, State::Attack);
+  EXPECT_EQ(broken, "");
+}
+
 TEST_F(InvariantTest, AWarmSceneThatKeepsGrowingIsCaught) {
   bot::SteadyFootprint footprint;
   clock.scene = "Test";
