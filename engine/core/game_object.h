@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/cached_cast.h"
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
 
@@ -42,14 +43,14 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = CachedCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = CachedCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // Depth first, this object first. Inactive objects are skipped unless includeInactive.
@@ -90,7 +91,7 @@ class GameObject final : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = CachedCast<T>(c.get())) out.push_back(t);
     for (Transform* child : transform_->children()) child->gameObject()->CollectInChildren<T>(out, includeInactive);
   }
 

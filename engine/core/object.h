@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/cached_cast.h"
+
 namespace rr {
 
 struct ObjectId {
@@ -74,7 +76,7 @@ class Ref {
     if constexpr (std::is_base_of_v<Object, T>)
       return static_cast<T*>(o);
     else
-      return dynamic_cast<T*>(o);
+      return CachedCast<T>(o);
   }
   T* operator->() const { return get(); }
   // Only on a handle known to be live: an empty one stops a debug build here.
