@@ -344,9 +344,9 @@ void Renderer::Impl::SkyPass(RenderFrame& f, Counters& counters) {
   Set3(u.bottom, skybox.bottomColor);
   Vector3 sunDir = skybox.sunDirection;
   if (Light* skySun = f.settings->sun.get()) sunDir = skySun->direction();
-  Set3(u.sunDir, SqrMagnitude(sunDir) > 0 ? sunDir : Vector3(0, -1, 0));
+  Set3(u.toSun, SqrMagnitude(sunDir) > 0 ? -Normalized(sunDir) : Vector3(0, 1, 0));
   Set3(u.sunColor, skybox.sunColor);
-  glUniform1f(u.sunSize, skybox.sunSize);
+  glUniform2f(u.sunDisc, std::cos(skybox.sunSize), std::cos(skybox.sunSize * 0.8f));
   glUniform1f(u.exposure, skybox.exposure);
   glUniform1f(u.clouds, Mathf::Clamp01(skybox.clouds));
   glUniform1f(u.time, f.unscaledTime);

@@ -101,9 +101,9 @@ SkyUniforms SkyUniforms::Of(const ShaderProgram& p) {
           .top = p.Uniform("uTop"),
           .horizon = p.Uniform("uHorizon"),
           .bottom = p.Uniform("uBottom"),
-          .sunDir = p.Uniform("uSunDir"),
+          .toSun = p.Uniform("uToSun"),
           .sunColor = p.Uniform("uSunColor"),
-          .sunSize = p.Uniform("uSunSize"),
+          .sunDisc = p.Uniform("uSunDisc"),
           .exposure = p.Uniform("uExposure"),
           .clouds = p.Uniform("uClouds"),
           .time = p.Uniform("uTime")};

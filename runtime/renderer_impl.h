@@ -59,7 +59,7 @@ struct LitUniforms {
   static LitUniforms Of(const ShaderProgram& p);
 };
 struct SkyUniforms {
-  int invViewProj, cameraPos, top, horizon, bottom, sunDir, sunColor, sunSize, exposure, clouds, time;
+  int invViewProj, cameraPos, top, horizon, bottom, toSun, sunColor, sunDisc, exposure, clouds, time;
   static SkyUniforms Of(const ShaderProgram& p);
 };
 struct ShadowUniforms {

@@ -119,25 +119,27 @@ inline constexpr const char* kShadowFragment = R"(
 void main() {}
 )";
 
+// The sky's triangle lies at w = 1, so the far-plane point under each pixel, a linear function
+// of the screen position, is interpolated exactly from the corners: no matrix per pixel.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vFar;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
+  vFar = uInvViewProj * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec4 vFar;
 uniform vec3 uCameraPos;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
-uniform vec3 uSunDir;  // direction the sunlight travels
+uniform vec3 uToSun;    // unit length, against the sunlight
 uniform vec3 uSunColor;
-uniform float uSunSize;
+uniform vec2 uSunDisc;  // cosines of the angles to the sun where the disc starts and is whole
 uniform float uExposure;
 uniform float uClouds;  // 0 clear .. 1 overcast
 uniform float uTime;    // seconds, to drift the clouds
@@ -157,13 +159,12 @@ float Noise(vec2 p) {
 }
 
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 d = normalize(far.xyz / far.w - uCameraPos);
+  vec3 d = normalize(vFar.xyz / vFar.w - uCameraPos);
   vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.4, d.y))
                       : mix(uHorizon, uBottom, smoothstep(0.0, 0.2, -d.y));
   // The disc by the cosine of the angle to the sun (no acos per pixel), and a soft glow.
-  float cosAngle = dot(d, -normalize(uSunDir));
-  float disc = smoothstep(cos(uSunSize), cos(uSunSize * 0.8), cosAngle);
+  float cosAngle = dot(d, uToSun);
+  float disc = smoothstep(uSunDisc.x, uSunDisc.y, cosAngle);
   float glow = exp((cosAngle - 1.0) * 12.0) * 0.25;
   c = mix(c, uSunColor, clamp(disc + glow, 0.0, 1.0));
   // Clouds: drifting noise on a layer overhead, thinning towards the horizon, lit by the sun.
