@@ -58,7 +58,8 @@ void BuildPaths(const Json& paths, Transform* env) {
       const Quaternion turn = LookRotation(along / length);
       const std::string name = "Path" + std::to_string(n++);
       // The edge strip under the path shows as a darker border; the joints overlap by a width.
-      for (const auto& [part, w, y] : {std::tuple{"Edge", width + 0.5f, 0.012f}, std::tuple{"", width, 0.02f}}) {
+      // The path goes first, so the edge is shaded only where it shows.
+      for (const auto& [part, w, y] : {std::tuple{"", width, 0.02f}, std::tuple{"Edge", width + 0.5f, 0.012f}}) {
         GameObject* g = props::Look(name + part, env, PrimitiveType::Box, (a + b) * 0.5f + Vector3(0, y - 0.01f, 0),
                                     {w, 0.02f, length + width}, *part ? edge : color);
         g->transform()->SetRotation(turn);
