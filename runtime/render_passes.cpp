@@ -148,9 +148,10 @@ void Renderer::Impl::ShadowPass(RenderFrame& f, Counters& counters) {
   const Camera& cam = *f.camera;
   const Frustum view(f.viewProj);
   float lowest = std::numeric_limits<float>::infinity();
-  for (MeshRenderer* r : f.data->meshRenderers()) {
-    if (!r->receiveShadows || !InCullingMask(cam, *r)) continue;
-    const Bounds b = r->bounds();
+  const std::vector<FrameMesh>& all = FrameMeshes(f);
+  for (const FrameMesh& m : all) {
+    if (!m.renderer->receiveShadows || !InCullingMask(cam, *m.renderer)) continue;
+    const Bounds& b = m.bounds;
     if (b.center.y - b.extents.y < lowest && view.BoxVisible(b)) lowest = b.center.y - b.extents.y;
   }
   for (CharacterRig* rig : f.data->rigs()) {
@@ -170,13 +171,14 @@ void Renderer::Impl::ShadowPass(RenderFrame& f, Counters& counters) {
   };
 
   ClearBatches();
-  for (MeshRenderer* r : f.data->meshRenderers()) {
-    if (!r->castShadows || r->color.a < 0.99f) continue;  // see-through things cast none
-    const Bounds b = r->bounds();
+  for (const FrameMesh& m : all) {
+    const MeshRenderer& r = *m.renderer;
+    if (!r.castShadows || r.color.a < 0.99f) continue;  // see-through things cast none
+    const Bounds& b = m.bounds;
     // Nor do bits smaller than the map can show (eyes, buttons): they would only cost shapes.
     const float reach = Magnitude(b.extents);
     if (reach < f.shadowTexel * 1.5f || !InShadowMap(f, b.center, reach) || !castsInView(b.center, reach)) continue;
-    AddMeshRenderer(*r, MakeInstance(r->transform()->localToWorldMatrix(), r->color, r->emission));
+    AddMeshRenderer(r, MakeInstance(m.model, r.color, r.emission));
   }
   for (CharacterRig* rig : f.data->rigs()) {
     const Transform* t = rig->transform();
@@ -199,6 +201,25 @@ void Renderer::Impl::ShadowPass(RenderFrame& f, Counters& counters) {
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
   f.shadowed = true;
+}
+
+// One walk up each renderer's hierarchy for its matrix, and the world box from that matrix (the
+// box round the eight turned corners of its local box).
+const std::vector<FrameMesh>& Renderer::Impl::FrameMeshes(RenderFrame& f) {
+  if (f.meshesListed) return meshes;
+  f.meshesListed = true;
+  meshes.clear();
+  for (MeshRenderer* r : f.data->meshRenderers()) {
+    const glm::mat4 m = r->transform()->localToWorldMatrix();
+    const Bounds local = r->localBounds();
+    Bounds world;
+    world.center = Vector3(m * glm::vec4(local.center, 1));
+    for (int i = 0; i < 3; ++i)
+      world.extents[i] = std::abs(m[0][i]) * local.extents.x + std::abs(m[1][i]) * local.extents.y +
+                         std::abs(m[2][i]) * local.extents.z;
+    meshes.push_back({r, m, world});
+  }
+  return meshes;
 }
 
 bool Renderer::Impl::InShadowMap(const RenderFrame& f, const Vector3& centre, float radius) const {
@@ -297,13 +318,13 @@ void Renderer::Impl::OpaquePass(RenderFrame& f, Counters& counters) {
   ClearBatches();
   unshadowed.Clear();
   const Frustum frustum(f.viewProj);
-  for (MeshRenderer* r : f.data->meshRenderers()) {
-    if (!InCullingMask(cam, *r)) continue;
-    const Bounds b = r->bounds();
+  for (const FrameMesh& m : FrameMeshes(f)) {
+    const MeshRenderer& r = *m.renderer;
+    if (!InCullingMask(cam, r)) continue;
+    const Bounds& b = m.bounds;
     if (!frustum.BoxVisible(b)) continue;
-    const bool shadowed = f.shadowed && r->receiveShadows && InShadowMap(f, b.center, Magnitude(b.extents));
-    AddMeshRenderer(*r, MakeInstance(r->transform()->localToWorldMatrix(), r->color, r->emission, r->receiveShadows),
-                    shadowed ? batches : unshadowed);
+    const bool shadowed = f.shadowed && r.receiveShadows && InShadowMap(f, b.center, Magnitude(b.extents));
+    AddMeshRenderer(r, MakeInstance(m.model, r.color, r.emission, r.receiveShadows), shadowed ? batches : unshadowed);
   }
   cameraPos = f.cameraPos;
   pixelsPerUnit = static_cast<float>(f.viewport.height) * 0.5f / std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad);

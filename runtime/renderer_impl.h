@@ -72,6 +72,13 @@ struct UnlitUniforms {
 };
 
 // What one frame draws, gathered by the first pass from the world it was given.
+// A mesh renderer as this frame sees it: its matrix and world box, worked out once.
+struct FrameMesh {
+  MeshRenderer* renderer;
+  glm::mat4 model;
+  Bounds bounds;
+};
+
 struct RenderFrame {
   World* world = nullptr;
   RenderViewport viewport;
@@ -87,6 +94,7 @@ struct RenderFrame {
   glm::mat4 lightViewProj{1.0f};
   float shadowTexel = 0;     // world units of one shadow map texel
   float shadowRadius = 0;    // metres from the map's centre to its edges
+  bool meshesListed = false;  // Impl::meshes holds this frame's
   float dt = 0;              // since the last frame drawn, for the rigs' walk cycles
   float unscaledTime = 0;
 };
@@ -120,6 +128,7 @@ struct Renderer::Impl {
   std::vector<RigPart> parts;
   std::vector<float> verts;
   std::vector<float> lineTriangles;  // one line's strip as triangles
+  std::vector<FrameMesh> meshes;  // see FrameMeshes
   std::vector<SpriteRenderer*> sortedSprites;
   std::vector<std::pair<float, Canvas*>> facingCanvases;  // this frame's, by depth
   double lastTime = 0;
@@ -166,6 +175,8 @@ struct Renderer::Impl {
   void DrawSpritesAndParticles(const RenderFrame& f);
   void DrawLines(const RenderFrame& f);
   void DrawSnow(const RenderFrame& f);
+  // The frame's mesh renderers with their matrices and boxes, listed on the first call.
+  const std::vector<FrameMesh>& FrameMeshes(RenderFrame& f);
   bool EnsureShadowMap(int size);
   // Whether a sphere can reach into this frame's shadow map, as seen along the sunlight.
   bool InShadowMap(const RenderFrame& f, const Vector3& centre, float radius) const;
