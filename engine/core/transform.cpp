@@ -17,10 +17,8 @@ Vector3 SafeInverse(const Vector3& s) {
 }  // namespace
 
 void Transform::MarkChanged() {
-  hasChanged = true;
   ++changeCount_;
   ++changeCountAll_;
-  for (Transform* c : children_) c->MarkChanged();
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -137,6 +135,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vector3 p = position();
   Quaternion r = rotation();
   Vector3 s = lossyScale();
+  const std::uint64_t countBefore = changeCount();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
@@ -145,6 +144,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     localRotation_ = parent_ ? Inverse(parent_->rotation()) * r : r;
     localScale_ = parent_ ? s * SafeInverse(parent_->lossyScale()) : s;
   }
+  // The new ancestors may have counted fewer changes than the old: this transform's own count
+  // makes up the difference, so its count (and every descendant's) still grows.
+  const std::uint64_t ancestors = parent_ ? parent_->changeCount() : 0;
+  if (countBefore >= ancestors + changeCount_) changeCount_ = countBefore - ancestors;
   MarkChanged();
   if (GameObject* g = gameObject()) g->world().OnParentChanged(g);
 }

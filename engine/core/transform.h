@@ -71,11 +71,19 @@ class Transform final : public Component {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
-  // Set by every change to this transform or an ancestor; only code clears it.
-  bool hasChanged = true;
-  // Bumped by every change to this transform or an ancestor, with a count over all transforms
-  // beside it, so systems that mirror poses (physics) can skip unchanged ones cheaply.
-  std::uint32_t changeCount() const { return changeCount_; }
+  // True from the start and after every change to this transform or an ancestor; only code
+  // clears it.
+  bool hasChanged() const { return changeCount() != clearedAt_; }
+  void ClearHasChanged() { clearedAt_ = changeCount(); }
+  // Grows with every change to this transform or an ancestor, with a count over all transforms
+  // beside it, so systems that mirror poses (physics) can skip unchanged ones cheaply. A change
+  // counts on the transform it is made to only; the count read here adds the ancestors' up, so
+  // moving a parent costs nothing per descendant.
+  std::uint64_t changeCount() const {
+    std::uint64_t n = 0;
+    for (const Transform* t = this; t; t = t->parent_) n += t->changeCount_;
+    return n;
+  }
   static std::uint64_t changeCountAll() { return changeCountAll_; }
 
   void Describe(Inspector& in) const override;
@@ -89,7 +97,8 @@ class Transform final : public Component {
   Vector3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  std::uint32_t changeCount_ = 0;
+  std::uint64_t changeCount_ = 0;        // this transform's own changes
+  std::uint64_t clearedAt_ = ~0ull;      // changeCount() when hasChanged was last cleared
   static inline std::uint64_t changeCountAll_ = 0;
 };
 

@@ -237,8 +237,9 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vector
   const Vector3 delta = mover.position - start;
   Transform* t = cc.transform();
   if (SqrMagnitude(delta) > 0.0f) {
-    // Only our own transform moving need not make the next query look at every collider.
-    const bool caughtUp = m.seenChangeAll == Transform::changeCountAll();
+    // Only our own transform moving (no children moving with it) need not make the next query
+    // look at every collider.
+    const bool caughtUp = m.seenChangeAll == Transform::changeCountAll() && t->childCount() == 0;
     const std::uint64_t before = Transform::changeCountAll();
     t->SetPosition(t->position() + delta);
     m.UpdatePose(p);

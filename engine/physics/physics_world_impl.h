@@ -55,7 +55,7 @@ struct Proxy {
 struct Body {
   Rigidbody* rigidbody = nullptr;
   Transform* transform = nullptr;
-  std::uint32_t seenChange = 0;
+  std::uint64_t seenChange = 0;
   std::unique_ptr<btRigidBody> object;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
@@ -74,7 +74,7 @@ struct Body {
 // hundreds of colliders touches little memory.
 struct PoseWatch {
   const Transform* transform = nullptr;  // null for a free slot
-  std::uint32_t seen = 0;                // its changeCount when the proxy last matched it
+  std::uint64_t seen = 0;                // its changeCount when the proxy last matched it
 };
 
 // A collider pair keyed by the colliders' creation order, lower first, so callbacks go out in

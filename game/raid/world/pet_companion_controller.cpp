@@ -83,7 +83,7 @@ void PetCompanionController::FollowPlayer() {
   NavMeshAgent* a = agent.get();
   PlayerCharacterController* p = player.get();
   if (!a || !p) return;
-  if (!p->transform()->hasChanged && Magnitude(a->velocity()) <= kStillSpeed) {
+  if (!p->transform()->hasChanged() && Magnitude(a->velocity()) <= kStillSpeed) {
     a->isStopped = true;
     return;
   }

@@ -153,6 +153,35 @@ TEST_F(ObjectTest, TransformHierarchyKeepsWorldPoseOnReparent) {
   EXPECT_NEAR(b->transform()->position().x, -5.0f, 1e-4f);
 }
 
+// A change counts on the transform it is made to; a descendant's count adds its ancestors' up,
+// so it grows with every change above it, and keeps growing when it moves under a parent that
+// has counted fewer changes than the old one.
+TEST_F(ObjectTest, ChangeCountsGrowWithEveryChangeToTheTransformOrAnAncestor) {
+  GameObject* busy = GameObject::Create("busy");
+  GameObject* quiet = GameObject::Create("quiet");
+  Transform* child = GameObject::Create("child", busy->transform())->transform();
+  Transform* leaf = GameObject::Create("leaf", child)->transform();
+  EXPECT_TRUE(leaf->hasChanged());  // from the start
+  leaf->ClearHasChanged();
+  EXPECT_FALSE(leaf->hasChanged());
+  std::uint64_t seen = leaf->changeCount();
+  for (int i = 0; i < 5; ++i) busy->transform()->SetPosition({static_cast<float>(i), 0, 0});
+  EXPECT_GT(leaf->changeCount(), seen);
+  EXPECT_TRUE(leaf->hasChanged());
+  const std::uint64_t all = Transform::changeCountAll();
+  for (Transform* parent : {quiet->transform(), static_cast<Transform*>(nullptr), busy->transform()}) {
+    SCOPED_TRACE(parent ? parent->gameObject()->name : "no parent");
+    const std::uint64_t childSeen = child->changeCount();
+    seen = leaf->changeCount();
+    leaf->ClearHasChanged();
+    child->SetParent(parent, false);
+    EXPECT_GT(child->changeCount(), childSeen);
+    EXPECT_GT(leaf->changeCount(), seen);
+    EXPECT_TRUE(leaf->hasChanged());
+  }
+  EXPECT_EQ(Transform::changeCountAll(), all + 3);  // one a change, however many descendants
+}
+
 TEST(LayerMaskTest, NamesAndMasks) {
   EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
   EXPECT_GE(LayerMask::NameToLayer("Player"), 0);

@@ -199,6 +199,13 @@ TEST_F(QueryTest, MovesAndShapeChangesAreSeenByTheNextQueryWithoutAStep) {
   child->SetEnabled(false);
   EXPECT_TRUE(Physics::OverlapSphere({0, 10, -5}, 0.1f).empty());
   EXPECT_EQ(child->bounds().size(), Vec3::zero);
+  // A controller carries the colliders of its children when it moves.
+  auto* cc = Character({20, 0, 0});
+  auto* held = Sphere("Held", {20, 1, -1}, 0.2f);
+  held->transform()->SetParent(cc->transform());
+  Physics::OverlapSphere(Vec3::zero, 0.1f);  // the queries have seen every pose
+  cc->Move({0, 0, 3});
+  EXPECT_EQ(Physics::OverlapSphere({20, 1, 2}, 0.05f), std::vector<Collider*>{held});
 }
 
 TEST_F(QueryTest, BadInputFindsNothingAndLogsAtMostOncePerKind) {
