@@ -500,9 +500,11 @@ void CrowdDriver::WriteBack(int slot, float simulated) {
     ag->corridor.movePosition(Ptr(allowed), mesh_->query, &filter);
     dtVcopy(ag->position, ag->corridor.getPos());
     if (across(ag->position) > limit + 1e-3f) {
-      // Pushed round a corner, with no straight way back: stay put this frame.
+      // Pushed round a corner, with no straight way back: stay put this frame, and set off
+      // again from a stand (at full speed the same push would hold it here for good).
       ag->corridor.reset(a.frameStartRef, Ptr(a.frameStart));
       dtVcopy(ag->position, Ptr(a.frameStart));
+      dtVset(ag->velocity, 0, 0, 0);
       if (a.hasDestination) PlanPath(slot);
     }
   }
