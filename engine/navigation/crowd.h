@@ -50,8 +50,6 @@ class Crowd {
 
   // Room for capacity agents (at most 65535). False when out of memory.
   bool Init(int capacity, dtNavMeshQuery* query, const dtObstacleAvoidanceParams& avoidance);
-  int capacity() const { return capacity_; }
-  float avoidanceHorizon() const { return avoidance_.horizTime; }
   dtQueryFilter& filter(int i) { return filters_[i]; }
 
   // A standing agent at a point of polygon ref; its index, or -1 when the crowd is full.
