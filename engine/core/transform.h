@@ -95,10 +95,11 @@ class Transform final : public Component {
   Vector3 localPosition_{0.0f};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1.0f};
+  // What pose reads and change counts walk up the hierarchy through, side by side.
   Transform* parent_ = nullptr;
+  std::uint64_t changeCount_ = 0;  // this transform's own changes
   std::vector<Transform*> children_;
-  std::uint64_t changeCount_ = 0;        // this transform's own changes
-  std::uint64_t clearedAt_ = ~0ull;      // changeCount() when hasChanged was last cleared
+  std::uint64_t clearedAt_ = ~0ull;  // changeCount() when hasChanged was last cleared
   static inline std::uint64_t changeCountAll_ = 0;
 };
 
