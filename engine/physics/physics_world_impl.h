@@ -1,6 +1,6 @@
 #pragma once
 // Inside the physics world: the Bullet objects behind colliders and bodies. Private to
-// engine/physics; nothing outside this folder includes it.
+// engine/physics: nothing outside this folder includes it but the folder's own tests.
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
