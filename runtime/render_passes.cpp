@@ -23,6 +23,7 @@
 #include "engine/render/render_registry.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/world_box.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
@@ -203,21 +204,14 @@ void Renderer::Impl::ShadowPass(RenderFrame& f, Counters& counters) {
   f.shadowed = true;
 }
 
-// One walk up each renderer's hierarchy for its matrix, and the world box from that matrix (the
-// box round the eight turned corners of its local box).
+// One walk up each renderer's hierarchy for its matrix, and the world box from that matrix.
 const std::vector<FrameMesh>& Renderer::Impl::FrameMeshes(RenderFrame& f) {
   if (f.meshesListed) return meshes;
   f.meshesListed = true;
   meshes.clear();
   for (MeshRenderer* r : f.data->meshRenderers()) {
     const glm::mat4 m = r->transform()->localToWorldMatrix();
-    const Bounds local = r->localBounds();
-    Bounds world;
-    world.center = Vector3(m * glm::vec4(local.center, 1));
-    for (int i = 0; i < 3; ++i)
-      world.extents[i] = std::abs(m[0][i]) * local.extents.x + std::abs(m[1][i]) * local.extents.y +
-                         std::abs(m[2][i]) * local.extents.z;
-    meshes.push_back({r, m, world});
+    meshes.push_back({r, m, WorldBox(m, r->localBounds())});
   }
   return meshes;
 }

@@ -1,5 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
+#include <cmath>
+
 #include "engine/core/transform.h"
 #include "engine/render/world_box.h"
 #include "engine/render/render_registry.h"
@@ -31,12 +33,15 @@ Bounds MeshRenderer::localBounds() const {
   return Bounds(Vec3::zero, Vec3::one);
 }
 
-Bounds WorldBox(const Transform& t, const Bounds& local) {
-  Vector3 lo = local.min(), hi = local.max();
-  Bounds out(t.TransformPoint(lo), Vec3::zero);
-  for (int i = 1; i < 8; ++i)
-    out.Encapsulate(t.TransformPoint({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}));
-  return out;
+Bounds WorldBox(const Transform& t, const Bounds& local) { return WorldBox(t.localToWorldMatrix(), local); }
+
+Bounds WorldBox(const glm::mat4& m, const Bounds& local) {
+  Bounds world;
+  world.center = Vector3(m * glm::vec4(local.center, 1));
+  for (int i = 0; i < 3; ++i)
+    world.extents[i] = std::abs(m[0][i]) * local.extents.x + std::abs(m[1][i]) * local.extents.y +
+                       std::abs(m[2][i]) * local.extents.z;
+  return world;
 }
 
 Bounds MeshRenderer::bounds() const { return WorldBox(*transform(), localBounds()); }
