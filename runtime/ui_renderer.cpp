@@ -186,11 +186,10 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, flo
   if (++draws_ % 1024 == 0) textLayouts_.DropDead();
   const float pulse = 1.0f + 0.06f * std::sin(time * 2.0f * 3.14159265f * 1.2f);
   std::size_t runStart = 0;
-  bool runText = false;
+  bool runText = false;  // whether the run since runStart is text; set where its quads are made
   for (Graphic* g : canvas.GraphicsInDrawOrder()) {
     EndRun(runStart, runText, viewProj);
     runStart = vertices_.size();
-    runText = dynamic_cast<Text*>(g) != nullptr;
     RectTransform* rt = g->rectTransform();
     if (!rt) continue;
     // A button with its attention flag pulses, and its children with it.
@@ -210,6 +209,7 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, flo
     if (color.a <= 0.003f) continue;
     const RectMap map = MapOf(*rt, scale);
     if (auto* img = dynamic_cast<Image*>(g)) {
+      runText = false;
       const Rect r = img->FilledRect();
       if (r.width <= 0 || r.height <= 0) continue;
       const Vector3 q[4] = {map.At(r.xMin(), r.yMin()), map.At(r.xMax(), r.yMin()), map.At(r.xMax(), r.yMax()),
@@ -231,6 +231,7 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProj, flo
       }
       AddQuad(q, {0, 0}, {1, 1}, color, radius, false);
     } else if (auto* text = dynamic_cast<Text*>(g)) {
+      runText = true;
       if (text->text.empty() || !font_.loaded()) continue;
       const bool boldStyle = text->fontStyle == FontStyle::Bold || text->fontStyle == FontStyle::BoldAndItalic;
       const FontAtlas& font = boldStyle ? boldFont() : font_;
