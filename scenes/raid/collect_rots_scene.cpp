@@ -83,8 +83,9 @@ void BuildCollectRotsScene() {
 
   GameObject* players = GameObject::Create("Players");
   const Json& tuning = layout::Member(root, "player");
+  const Bounds ground = GroundBox(root);
   for (const Json& entry : layout::Member(root, "players")) {
-    PlayerCharacterController* character = BuildRaidCharacter(entry, tuning, players->transform(), base);
+    PlayerCharacterController* character = BuildRaidCharacter(entry, tuning, ground, players->transform(), base);
     manager->Players.push_back(character->gameObject());
   }
   if (!manager->Players.empty()) base->ownerBehaviour = manager->Players[0]->GetComponent<PlayerCharacterController>();

@@ -1,5 +1,8 @@
 #include "scenes/raid/raid_character.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/animation/aim_rig.h"
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
@@ -26,16 +29,35 @@ using layout::Json;
 
 int Layer(const char* name) { return LayerMask::NameToLayer(name); }
 
+// Where the entry puts the character; a place off the ground (it would stand in the void) is one
+// error, and the character starts at the nearest point of the ground inside its edge.
+Vector3 StartOnGround(const Json& entry, const Bounds& ground, float radius) {
+  Vector3 at = layout::Vec3(entry, "position", Vec3::zero);
+  const Vector3 lo = ground.min(), hi = ground.max();
+  auto inside = [radius](float v, float a, float b) {
+    return a + radius <= b - radius ? std::clamp(v, a + radius, b - radius) : (a + b) * 0.5f;
+  };
+  const Vector3 on(inside(at.x, lo.x, hi.x), at.y, inside(at.z, lo.z, hi.z));
+  if (on.x != at.x || on.z != at.z) {
+    layout::Report(entry, "position", "(" + std::to_string(at.x) + ", " + std::to_string(at.z) +
+                                          ") lies off the ground; starting at (" + std::to_string(on.x) + ", " +
+                                          std::to_string(on.z) + ")");
+    at = on;
+  }
+  return at;
+}
+
 }  // namespace
 
-PlayerCharacterController* BuildRaidCharacter(const Json& entry, const Json& tuning, Transform* parent, HomeBaseZone* base) {
+PlayerCharacterController* BuildRaidCharacter(const Json& entry, const Json& tuning, const Bounds& ground, Transform* parent,
+                                              HomeBaseZone* base) {
   const float radius = layout::CapsuleRadius(tuning);
   const float height = layout::CapsuleHeight(tuning);
 
   GameObject* body = GameObject::Create(layout::String(entry, "name", "Player"), parent);
   body->tag = "Player";
   body->layer = Layer("Player");
-  body->transform()->SetPositionAndRotation(layout::Vec3(entry, "position", Vec3::zero),
+  body->transform()->SetPositionAndRotation(StartOnGround(entry, ground, radius),
                                              Euler(0, layout::Number(entry, "heading", 0), 0));
 
   auto* controller = body->AddComponent<CharacterController>();

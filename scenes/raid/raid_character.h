@@ -3,6 +3,7 @@
 // controller, the shared animator and its posed rig, the aim rig, the bat in hand and the gun
 // (hidden until its unlock pad grants it), the carry point, the enemy detector, the path line
 // home and the PlayerCharacterController wired to all of them.
+#include "engine/math/bounds.h"
 #include "scenes/common/layout_json.h"
 
 namespace rr {
@@ -11,7 +12,8 @@ class HomeBaseZone;
 class PlayerCharacterController;
 class Transform;
 
-PlayerCharacterController* BuildRaidCharacter(const layout::Json& entry, const layout::Json& tuning, Transform* parent,
+PlayerCharacterController* BuildRaidCharacter(const layout::Json& entry, const layout::Json& tuning, const Bounds& ground,
+                                              Transform* parent,
                                               HomeBaseZone* base);
 
 }  // namespace rr

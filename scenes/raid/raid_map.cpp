@@ -113,13 +113,18 @@ void BuildProps(const Json& list, Transform* env) {
 
 }  // namespace
 
+Bounds GroundBox(const Json& root) {
+  const Json& ground = layout::Member(root, "ground");
+  return Bounds(layout::Vec3(ground, "center", {0, -0.5f, 0}), layout::Vec3(ground, "size", {64, 1, 64}));
+}
+
 void BuildRaidMap(const Json& root, Transform* env) {
   const Json& ground = layout::Member(root, "ground");
   // What lies on the ground first: see BuildGroundTiles.
   BuildPaths(layout::Member(root, "paths"), env);
   BuildGroundTiles(ground, env);
-  GameObject* floor = props::SolidBox("Ground", env, layout::Vec3(ground, "center", {0, -0.5f, 0}), Quat::identity,
-                                      layout::Vec3(ground, "size", {64, 1, 64}),
+  const Bounds floorBox = GroundBox(root);
+  GameObject* floor = props::SolidBox("Ground", env, floorBox.center, Quat::identity, floorBox.size(),
                                       layout::Colour(ground, "seamColor", Color::FromHex(0x46603A)), Layer("Ground"));
   floor->GetComponent<MeshRenderer>()->castShadows = false;  // it only takes them
   BuildProps(layout::Member(root, "props"), env);

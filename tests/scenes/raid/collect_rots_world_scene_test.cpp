@@ -10,6 +10,7 @@
 #include "game/raid/bases/base_cycle_manager.h"
 #include "game/raid/bases/home_base_zone.h"
 #include "runtime/game_session.h"
+#include "scenes/common/layout_json.h"
 #include "scenes/common/scene_names.h"
 #include "tests/scenes/raid/raid_run_fixture.h"
 
@@ -166,6 +167,27 @@ TEST_F(CollectRotsWorldScene, WhatAPadUnlockedIsTheirsAgainAfterARestart) {
     ASSERT_EQ(Play("wait 0.5\n" + DumpTo("next")), kExitOk);
     c.check(Read("next"));
   }
+}
+
+// A character the layout puts off the ground (it would stand in the void) starts on the ground,
+// inside its edge, with one error naming the field.
+TEST_F(CollectRotsWorldScene, ACharacterPlacedOffTheGroundStartsOnIt) {
+  Json text = layout::File("raid_layout.json");
+  text["players"][0]["position"] = {0, 0, -90};
+  layout::SetFileText("raid_layout.json", text.dump());
+  const int code = Play("wait 0.5\n" + DumpTo("start"));
+  layout::ResetContent();
+  ASSERT_EQ(code, kExitOk);
+  const Json start = Read("start");
+  const Json& at = Object(start, "Players/Player")["position"];
+  EXPECT_GT(at[2].get<float>(), -32.0f);
+  EXPECT_LT(at[2].get<float>(), -31.0f);
+  EXPECT_FLOAT_EQ(at[0].get<float>(), 0.0f);
+  int errors = 0;
+  for (const Json& line : start["log"])
+    errors += line.value("message", "").find("players[0].position: (0.000000, -90.000000) lies off the ground") !=
+              std::string::npos;
+  EXPECT_EQ(errors, 1);
 }
 
 }  // namespace
