@@ -23,7 +23,9 @@ struct CrowdAgentParams {
 };
 
 struct CrowdAgent {
-  static constexpr int kMaxCorners = 4;
+  // The string-pulled path starts where the agent stands, and the steering reads two corners
+  // after it: pulling further would cost every step for nothing.
+  static constexpr int kMaxCorners = 3;
   bool active = false;
   bool followsPath = false;  // walks its corridor; otherwise it brakes to a stand where it is
   bool lost = false;         // the polygon under it is gone (set by a step; the driver places it again)
@@ -34,7 +36,8 @@ struct CrowdAgent {
   float position[3] = {0, 0, 0};
   float velocity[3] = {0, 0, 0};
   float avoidedVelocity[3] = {0, 0, 0};
-  // The next corners of the corridor's string-pulled path.
+  // The next corners of the corridor's string-pulled path (the one it walks to, and the one after,
+  // which it turns toward early).
   float corners[kMaxCorners * 3] = {};
   unsigned char cornerFlags[kMaxCorners] = {};
   dtPolyRef cornerPolys[kMaxCorners] = {};
